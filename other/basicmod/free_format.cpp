@@ -1,0 +1,205 @@
+#include "free_format.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace free_format {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool valid_integer(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// Sign, digits with an optional point, optional exponent (E or D, either case).
+std::optional<std::string> real_text(std::string_view t) {
+  std::string out;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) out += t[i++];
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      out += c;
+    } else if (c == '.' && !point) {
+      point = true;
+      out += c;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (i < t.size()) {
+    const char c = t[i];
+    if (c != 'e' && c != 'E' && c != 'd' && c != 'D') return std::nullopt;
+    out += 'E';
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) out += t[i++];
+    if (i == t.size()) return std::nullopt;
+    for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return std::nullopt;
+      out += t[i];
+    }
+  }
+  return out;
+}
+
+int assign(const target& dst, const std::string& text) {
+  return std::visit(
+      [&](auto* p) -> int {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, int>) return to_int(text, *p);
+        if constexpr (std::is_same_v<T, std::int64_t>) return to_int64(text, *p);
+        if constexpr (std::is_same_v<T, float>) return to_float(text, *p);
+        if constexpr (std::is_same_v<T, double>) return to_double(text, *p);
+        if constexpr (std::is_same_v<T, bool>) return to_logical(text, *p);
+        if constexpr (std::is_same_v<T, std::string>) {
+          *p = text;
+          return 0;
+        }
+      },
+      dst);
+}
+
+}  // namespace
+
+record split(std::string_view line) {
+  record rec;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  bool after_comma = true;  // a comma at the start gives a null value
+  while (true) {
+    while (i < n && is_blank(line[i])) ++i;
+    if (i >= n) break;
+    const char c = line[i];
+    if (c == '/') {
+      rec.slash = true;
+      break;
+    }
+    if (c == ',') {
+      if (after_comma) rec.values.emplace_back(std::nullopt);
+      after_comma = true;
+      ++i;
+      continue;
+    }
+    std::string value;
+    if (c == '"' || c == '\'') {
+      const char quote = c;
+      ++i;
+      while (i < n) {
+        if (line[i] == quote) {
+          if (i + 1 < n && line[i + 1] == quote) {
+            value += quote;
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += line[i++];
+      }
+    } else {
+      while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') value += line[i++];
+    }
+    rec.values.emplace_back(std::move(value));
+    // The separator after a value: blanks, optionally one comma.
+    while (i < n && is_blank(line[i])) ++i;
+    after_comma = false;
+    if (i < n && line[i] == ',') {
+      ++i;
+      after_comma = true;
+    }
+  }
+  return rec;
+}
+
+int to_int(std::string_view text, int& value) {
+  std::int64_t wide = 0;
+  if (to_int64(text, wide) != 0 || wide < INT32_MIN || wide > INT32_MAX) return bad_value_status;
+  value = static_cast<int>(wide);
+  return 0;
+}
+
+int to_int64(std::string_view text, std::int64_t& value) {
+  if (!valid_integer(text)) return bad_value_status;
+  const std::string s(text);
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) return bad_value_status;
+  value = v;
+  return 0;
+}
+
+int to_float(std::string_view text, float& value) {
+  const auto t = real_text(text);
+  if (!t) return bad_value_status;
+  value = std::strtof(t->c_str(), nullptr);
+  return 0;
+}
+
+int to_double(std::string_view text, double& value) {
+  const auto t = real_text(text);
+  if (!t) return bad_value_status;
+  value = std::strtod(t->c_str(), nullptr);
+  return 0;
+}
+
+int to_logical(std::string_view text, bool& value) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '.') ++i;
+  if (i == text.size()) return bad_value_status;
+  const char c = text[i];
+  if (c == 't' || c == 'T') {
+    value = true;
+    return 0;
+  }
+  if (c == 'f' || c == 'F') {
+    value = false;
+    return 0;
+  }
+  return bad_value_status;
+}
+
+int read_text(std::string_view text, const std::vector<target>& targets) {
+  const record rec = split(text);
+  std::size_t k = 0;
+  for (const auto& dst : targets) {
+    if (k >= rec.values.size()) return rec.slash ? 0 : eof_status;
+    const auto& v = rec.values[k++];
+    if (!v) continue;
+    if (const int status = assign(dst, *v); status != 0) return status;
+  }
+  return 0;
+}
+
+int reader::read(const std::vector<target>& targets) {
+  std::size_t filled = 0;
+  while (filled < targets.size()) {
+    std::string line;
+    if (!std::getline(in_, line)) return eof_status;
+    const record rec = split(line);
+    for (const auto& v : rec.values) {
+      if (filled == targets.size()) break;
+      const auto& dst = targets[filled++];
+      if (!v) continue;
+      if (const int status = assign(dst, *v); status != 0) return status;
+    }
+    if (rec.slash) return 0;
+  }
+  return 0;
+}
+
+int reader::read_line(std::string& line) {
+  if (!std::getline(in_, line)) return eof_status;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+}  // namespace free_format

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "free_format.hpp"
+
+namespace {
+
+TEST(FreeFormat, SplitsOnBlanksCommasAndStopsAtSlash) {
+  const auto r = free_format::split("  1, 2 ,3  'a b' \"it\"\"s\" x/ 9");
+  ASSERT_EQ(r.values.size(), 6u);
+  EXPECT_EQ(*r.values[0], "1");
+  EXPECT_EQ(*r.values[2], "3");
+  EXPECT_EQ(*r.values[3], "a b");
+  EXPECT_EQ(*r.values[4], "it\"s");
+  EXPECT_EQ(*r.values[5], "x");
+  EXPECT_TRUE(r.slash);
+  const auto nulls = free_format::split("1,,3");
+  ASSERT_EQ(nulls.values.size(), 3u);
+  EXPECT_FALSE(nulls.values[1].has_value());
+}
+
+TEST(FreeFormat, NumberForms) {
+  double d = 0;
+  EXPECT_EQ(free_format::to_double("1.5D-3", d), 0);
+  EXPECT_DOUBLE_EQ(d, 1.5e-3);
+  EXPECT_EQ(free_format::to_double("-2e+2", d), 0);
+  EXPECT_DOUBLE_EQ(d, -200.0);
+  EXPECT_EQ(free_format::to_double("7", d), 0);
+  EXPECT_NE(free_format::to_double("abc", d), 0);
+  EXPECT_NE(free_format::to_double("1.0x", d), 0);
+  int i = 0;
+  EXPECT_EQ(free_format::to_int("+17", i), 0);
+  EXPECT_EQ(i, 17);
+  EXPECT_GT(free_format::to_int("1.0", i), 0);
+  EXPECT_GT(free_format::to_int("99999999999", i), 0);
+}
+
+TEST(FreeFormat, ReaderSpreadsOverLinesAndConsumesTheRestOfALine) {
+  std::istringstream in("1 2\n3 4 5\n6\n");
+  free_format::reader read(in);
+  int a = 0, b = 0, c = 0, d = 0;
+  EXPECT_EQ(read(a, b, c), 0);
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(read(d), 0);
+  EXPECT_EQ(d, 6);  // 4 and 5 were consumed with their line
+  EXPECT_EQ(read(a), free_format::eof_status);
+}
+
+TEST(FreeFormat, SlashLeavesTargetsUnchanged) {
+  std::istringstream in("1 /\n");
+  free_format::reader read(in);
+  int a = 0, b = 42;
+  EXPECT_EQ(read(a, b), 0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 42);
+}
+
+TEST(FreeFormat, ReadsWordsAndReports) {
+  std::istringstream in("mesh.mfm 'with blank.mfm' 2.5d0\nabc\n");
+  free_format::reader read(in);
+  std::string w1, w2;
+  double x = 0;
+  EXPECT_EQ(read(w1, w2, x), 0);
+  EXPECT_EQ(w1, "mesh.mfm");
+  EXPECT_EQ(w2, "with blank.mfm");
+  EXPECT_DOUBLE_EQ(x, 2.5);
+  int bad = 0;
+  EXPECT_EQ(read(bad), free_format::bad_value_status);
+}
+
+}  // namespace
