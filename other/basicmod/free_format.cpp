@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iostream>
+
+#include "module_report.hpp"
 
 namespace free_format {
 namespace {
@@ -200,6 +203,40 @@ int reader::read_line(std::string& line) {
   if (!std::getline(in_, line)) return eof_status;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
+}
+
+
+void answers::read(std::string_view what, const std::vector<target>& targets) {
+  if (questions_) std::cout << what << std::endl;
+  const int status = in_.read(targets);
+  if (status == 0) return;
+  std::string message = name_ + "/read (" + std::string(what) + "), ";
+  if (status == eof_status)
+    message += "end of the data input";
+  else
+    message += "wrong value, #" + std::to_string(status);
+  module_report::fail(message);
+}
+
+void answers::list(std::string_view what, std::span<int> values) {
+  std::vector<target> targets;
+  targets.reserve(values.size());
+  for (auto& v : values) targets.emplace_back(&v);
+  read(what, targets);
+}
+
+void answers::list(std::string_view what, std::span<double> values) {
+  std::vector<target> targets;
+  targets.reserve(values.size());
+  for (auto& v : values) targets.emplace_back(&v);
+  read(what, targets);
+}
+
+void answers::text(std::string_view what, std::string& value, std::size_t length) {
+  read(what, {target(&value)});
+  if (value.size() > length) value.resize(length);
+  const auto end = value.find_last_not_of(' ');
+  value.resize(end == std::string::npos ? 0 : end + 1);
 }
 
 }  // namespace free_format

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,6 +53,37 @@ class reader {
 
  private:
   std::istream& in_;
+};
+
+
+// The question-answer input of the older input modes (the standard-input dialogues and
+// the question-answer data files): each read starts at a new line and takes its values
+// in free format (reader). A read that meets the end of the input or a value of the
+// wrong form ends the run through module_report::error, naming the reader and the
+// answer expected: "endat/read (mesh file name), end of the data input" or
+// "endat/read (mesh file name), wrong value, #5010".
+class answers {
+ public:
+  // `questions`: write each answer's description as a line on standard output before
+  // reading it (the question-answer data files do; the dialogues do not).
+  answers(std::istream& in, std::string reader_name, bool questions = false)
+      : in_(in), name_(std::move(reader_name)), questions_(questions) {}
+
+  template <class... T>
+  void operator()(std::string_view what, T&... targets) {
+    read(what, {target(&targets)...});
+  }
+  void read(std::string_view what, const std::vector<target>& targets);
+  // As many values as the span holds, in one read.
+  void list(std::string_view what, std::span<int> values);
+  void list(std::string_view what, std::span<double> values);
+  // A text answer, cut to `length` characters and without trailing blanks.
+  void text(std::string_view what, std::string& value, std::size_t length);
+
+ private:
+  reader in_;
+  std::string name_;
+  bool questions_;
 };
 
 }  // namespace free_format
