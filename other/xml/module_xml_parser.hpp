@@ -74,8 +74,8 @@ void follow_path(int unit, std::string_view path, bool backspace = false);
 
 // What a search line must match besides one of the marks.
 struct search_options {
-  std::optional<std::string_view> name;  // name= value (trailing blanks ignored)
-  std::optional<std::string_view> type;  // type= value
+  std::optional<std::string_view> name{};  // name= value (trailing blanks ignored)
+  std::optional<std::string_view> type{};  // type= value
   // totalnum= value: an expected count, or one less than 1 to receive the count found.
   int* count = nullptr;
   bool close = false;      // skip the whole content of a marked member that does not match
