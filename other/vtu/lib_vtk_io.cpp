@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "module_files.hpp"
@@ -140,6 +141,8 @@ E_IO output_file::close() {
     if (std::fclose(file_) != 0) fail(error_code());
     file_ = nullptr;
   }
+  // A complete file is kept for good; a failed one may still be discarded.
+  if (status_ == 0) named_ = false;
   return status_;
 }
 
@@ -148,7 +151,9 @@ void output_file::discard() {
     std::fclose(file_);
     file_ = nullptr;
   }
-  if (named_) std::remove(path_.c_str());
+  // Only a regular file is ours to remove (never a device such as /dev/null).
+  std::error_code ec;
+  if (named_ && std::filesystem::is_regular_file(path_, ec)) std::filesystem::remove(path_, ec);
   named_ = false;
 }
 

@@ -54,7 +54,8 @@ class output_file {
 
   // Flushes and closes; the first failure of the file's life, 0 if none.
   E_IO close();
-  // Closes and, for a named file, removes it: an unfinished result must not stay.
+  // Closes and removes the named file unless it was closed complete: an unfinished
+  // result must not stay.
   void discard();
   // Copies the whole content of `scratch` (from its start) to this file.
   void append_from(output_file& scratch);
