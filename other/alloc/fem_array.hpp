@@ -37,11 +37,13 @@ class array1 {
     allocated_ = true;
   }
 
-  T& operator()(std::size_t i) {
+  // vector<T>::reference is T& for every element type but bool, whose packed
+  // storage hands out a proxy; logical arrays are indexed the same way.
+  typename std::vector<T>::reference operator()(std::size_t i) {
     assert(i >= 1 && i <= data_.size());
     return data_[i - 1];
   }
-  const T& operator()(std::size_t i) const {
+  typename std::vector<T>::const_reference operator()(std::size_t i) const {
     assert(i >= 1 && i <= data_.size());
     return data_[i - 1];
   }
@@ -101,11 +103,11 @@ class array2 {
     allocated_ = true;
   }
 
-  T& operator()(std::size_t i, std::size_t j) {
+  typename std::vector<T>::reference operator()(std::size_t i, std::size_t j) {
     assert(i >= 1 && i <= n1_ && j >= 1 && j <= n2_);
     return data_[(i - 1) + (j - 1) * n1_];
   }
-  const T& operator()(std::size_t i, std::size_t j) const {
+  typename std::vector<T>::const_reference operator()(std::size_t i, std::size_t j) const {
     assert(i >= 1 && i <= n1_ && j >= 1 && j <= n2_);
     return data_[(i - 1) + (j - 1) * n1_];
   }
