@@ -212,8 +212,7 @@ int open_leaf(xml_file& f, std::string_view path, std::string_view prefix,
 
 void block_mark(xml_file& f, std::string_view path, std::string_view mark) {
   const std::string_view marks[] = {mark};
-  if (!mark_once(f, path, marks, {}))
-    module_report::fail(std::string(trim(path)) + ", not found");
+  if (!mark_once(f, path, marks, {})) module_report::fail(std::string(trim(path)) + ", not found");
 }
 
 void check_room(std::string_view prefix, std::string_view path, int n, std::size_t room) {
@@ -420,9 +419,7 @@ void search_mark(int unit, std::string_view context, std::span<const std::string
   mark_search(file_of(unit), context, marks, options);
 }
 
-void search_close_mark(int unit, std::string_view context) {
-  close_member(file_of(unit), context);
-}
+void search_close_mark(int unit, std::string_view context) { close_member(file_of(unit), context); }
 
 std::string last_part(std::string_view path) {
   if (path.empty()) return {};
@@ -448,15 +445,14 @@ void fread_vreal(int unit, std::string_view path, std::span<double> values) {
   read_block(f, path, "fread_vreal (", "fread_vreal", values.first(count_of(n)), reals, dbl_text);
 }
 
-void fread_vreal_alloc(int unit, std::string_view path, fem::array1<double>& values,
-                       bool realloc) {
+void fread_vreal_alloc(int unit, std::string_view path, fem::array1<double>& values, bool realloc) {
   auto& f = file_of(unit);
   const int n = open_leaf(f, path, "fread_vreal_alloc (", "float", -1);
   if (realloc && values.allocated()) values.deallocate();
   if (!values.allocated() && n >= 1) values.allocate(count_of(n), 0.0);
   check_room("fread_vreal_alloc (", path, n, values.size());
-  read_block(f, path, "fread_vreal_alloc (", "fread_vreal", values.span().first(count_of(n)),
-             reals, dbl_text);
+  read_block(f, path, "fread_vreal_alloc (", "fread_vreal", values.span().first(count_of(n)), reals,
+             dbl_text);
 }
 
 void fread_char(int unit, std::string_view path, std::string& value, std::size_t length) {
@@ -492,8 +488,8 @@ void fread_vchar_alloc(int unit, std::string_view path, fem::array1<std::string>
 void fread_complex(int unit, std::string_view path, std::complex<double>& value) {
   auto& f = file_of(unit);
   open_leaf(f, path, "fread_complex (", "complex", 1);
-  read_block(f, path, "fread_complex (", "fread_complex", std::span<std::complex<double>>(&value, 1),
-             complexes, complex_text);
+  read_block(f, path, "fread_complex (", "fread_complex",
+             std::span<std::complex<double>>(&value, 1), complexes, complex_text);
 }
 
 void fread_vcomplex(int unit, std::string_view path, std::span<std::complex<double>> values) {
