@@ -75,8 +75,8 @@ int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data);
 // 17 significant digits, so that mesh_read gives them back bit for bit.
 // Codes 0, 1, 5, 6, 7, 10.
 int mesh_write(std::string_view filename, const mfm_mesh& mesh_data);
-// The first n integers of a text file (one free-format read), into a(1..n). a holds
-// at least n values. Codes 0, 1, 2, 10.
+// The first n integers of a text file (one free-format read), into a(1..n); n larger
+// than a gives 2 rather than writing past it. Codes 0, 1, 2, 10.
 int mesh_read_array_formatted(std::string_view filename, int n, std::span<int> a);
 // The first n 32-bit integers of the first record of a sequential record file; a
 // shorter first record gives 2. Codes 0, 1, 2, 10.
