@@ -1,0 +1,53 @@
+// Universal files as the reader sees them: lines read one at a time from a file held in
+// memory (with a step back over the last line, as the dataset readers need), and the
+// fixed-column fields of their records: integers in 10 columns, reals in 25 columns
+// with an E or D exponent.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace module_dataset {
+
+// Status of a read: 0, end of the file, or a field that does not have its form.
+inline constexpr int eof_status = -1;
+inline constexpr int bad_value_status = 5010;
+
+// The text of a file, read line by line like a sequential file.
+class line_source {
+ public:
+  line_source() = default;
+  explicit line_source(std::string text) : text_(std::move(text)) {}
+
+  // The next line without its end (a trailing carriage return is dropped); eof_status
+  // at the end of the text.
+  int read_line(std::string_view& line);
+  // Steps back over the last line read, so that it is read again; eof_status when no
+  // line was read since the last rewind or step back.
+  int backspace();
+  void rewind();
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+  std::size_t last_ = std::string::npos;
+};
+
+// Field k (0-based) of `width` columns of a line. Blanks are ignored and a blank or
+// missing field reads as 0, as a fixed-column read of a short line does.
+int int_field(std::string_view line, std::size_t k, int& value, std::size_t width = 10);
+int real_field(std::string_view line, std::size_t k, double& value, std::size_t width = 25);
+
+// Reads values.size() integers in 10 columns, `per_line` to a line (all on one line
+// when per_line is 0), going on to the next line as a repeated format does.
+int read_ints(line_source& in, std::span<int> values, std::size_t per_line = 0);
+// Reads values.size() reals in 25 columns from one line.
+int read_reals(line_source& in, std::span<double> values);
+
+// Reads one line: true when it holds -1 in its first 10 columns; otherwise false, and
+// with `backspace` the line is stepped back over so that it can be read again as data.
+bool is_dataset_delimiter(line_source& in, bool backspace = false);
+
+}  // namespace module_dataset
