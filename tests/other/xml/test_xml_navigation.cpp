@@ -218,6 +218,16 @@ TEST_F(PathTest, AFileThatEndsInsideAMemberIsAReadFailure) {
   EXPECT_EQ(r.err, "ERROR: search_mark_once/read (/A/T), #-1\n");
 }
 
+TEST_F(PathTest, LinesEndingInCarriageReturnAndLineFeed) {
+  std::string text = declaration + member("menu", "A", leaf("Name", "totalnum=\"1\"", {"x.mfm"}));
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+    text.replace(at, 1, "\r\n");
+  std::string name;
+  const auto r = on_file(text, [&](int unit) { xml::fread_char(unit, "/A/Name", name); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(name, "x.mfm");
+}
+
 TEST_F(PathTest, AttributeFailures) {
   struct attribute_case {
     std::string line;
