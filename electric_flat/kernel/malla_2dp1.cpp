@@ -1,0 +1,192 @@
+#include "malla_2dp1.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "allocation.hpp"
+#include "free_format.hpp"
+#include "mesh.hpp"
+#include "module_convers.hpp"
+#include "module_report.hpp"
+#include "sequential_records.hpp"
+
+namespace kernel2d {
+namespace {
+
+using module_convers::string_int;
+
+std::string name_of(std::string_view fichma) { return std::string(module_convers::trim(fichma)); }
+
+[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status) {
+  module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
+}
+
+// Allocation of one mesh array; a failure writes the array's line and ends the run.
+template <class Array, class... Extents>
+void allocate(Array& array, std::string_view name, long long count, Extents... extents) {
+  array.deallocate();
+  if (!try_allocate([&] { array.allocate(static_cast<std::size_t>(extents)...); })) {
+    std::cout << "Error while allocating array " << name << ' ' << count << std::endl;
+    module_report::halt();
+  }
+}
+
+void allocate_mesh(malla_2dp1& mesh) {
+  allocate(mesh.mm, "mm", mesh.nel, 3, mesh.nel);
+  allocate(mesh.nra, "nra", mesh.nel, 3, mesh.nel);
+  allocate(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
+  allocate(mesh.nsd, "nsd", mesh.nel, mesh.nel);
+  allocate(mesh.z, "z", mesh.nver, 2, mesh.nver);
+}
+
+void check_counts(const std::string& file, int nel, int nver) {
+  if (nel < 0 || nver < 0)
+    module_report::fail("leema/read (" + file + "), header: nel = " + string_int(nel) +
+                        " and nver = " + string_int(nver) + " must not be negative");
+}
+
+// ---- mfm: free-format values; each read starts on a new line -------------------------
+
+int convert(const std::string& text, int& value) { return free_format::to_int(text, value); }
+int convert(const std::string& text, double& value) { return free_format::to_double(text, value); }
+
+// The values of a list-directed read spread over lines. A read that ends drops the
+// rest of the last line it touched; a slash ends the read and leaves the targets that
+// are left unchanged.
+class value_stream {
+ public:
+  explicit value_stream(std::istream& in) : in_(in) {}
+
+  template <class T>
+  int read(T* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (slash_) return 0;
+      while (next_ == line_.values.size()) {
+        if (line_.slash) {
+          slash_ = true;
+          return 0;
+        }
+        std::string text;
+        if (!std::getline(in_, text)) return free_format::eof_status;
+        line_ = free_format::split(text);
+        next_ = 0;
+      }
+      const auto& value = line_.values[next_++];
+      if (value)
+        if (const int status = convert(*value, out[i]); status != 0) return status;
+    }
+    return 0;
+  }
+  void end_read() {
+    line_ = {};
+    next_ = 0;
+    slash_ = false;
+  }
+
+ private:
+  std::istream& in_;
+  free_format::record line_;
+  std::size_t next_ = 0;
+  bool slash_ = false;
+};
+
+void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
+  std::ifstream in(file);
+  if (!in)
+    module_report::fail("leema/open (" + file + "), the mesh file cannot be opened: " +
+                        std::strerror(errno));
+  int nel = 0, nnod = 0, nver = 0;
+  free_format::reader reader(in);
+  const int head = header == mesh_header::nel_nnod_nver ? reader(nel, nnod, nver) : reader(nel, nver);
+  if (head != 0) read_failure(file, "header", head);
+  check_counts(file, nel, nver);
+
+  // Every value takes at least one character: a file too small to hold the body ends
+  // early, and is reported before arrays of the header's size are allocated.
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(file, ec);
+  const auto needed = 10ULL * static_cast<unsigned long long>(nel) + 2ULL * static_cast<unsigned long long>(nver);
+  if (!ec && needed > bytes) read_failure(file, "the file ends before the mesh body", free_format::eof_status);
+
+  mesh.nel = nel;
+  mesh.nver = nver;
+  allocate_mesh(mesh);
+
+  // The body is one read: mm, nra, nrv (each 3 x nel), then z (2 x nver); the
+  // subdomain references are the next read.
+  value_stream values(in);
+  int status = values.read(mesh.mm.data(), mesh.mm.size());
+  if (status == 0) status = values.read(mesh.nra.data(), mesh.nra.size());
+  if (status == 0) status = values.read(mesh.nrv.data(), mesh.nrv.size());
+  if (status == 0) status = values.read(mesh.z.data(), mesh.z.size());
+  if (status != 0) read_failure(file, "mesh body", status);
+  values.end_read();
+  if (const int s = values.read(mesh.nsd.data(), mesh.nsd.size()); s != 0)
+    read_failure(file, "subdomain references", s);
+}
+
+// ---- mum: three records framed by their lengths -------------------------------------
+
+void read_mum(malla_2dp1& mesh, const std::string& file, mesh_header header) {
+  sequential_records::input in(file);
+  if (!in.is_open())
+    module_report::fail("leema/open (" + file + "), the mesh file cannot be opened: " +
+                        std::strerror(errno));
+  sequential_records::record record;
+  std::array<int, 3> counts{};
+  const std::size_t items = header == mesh_header::nel_nnod_nver ? 3 : 2;
+  int status = in.read(record);
+  if (status == 0 && !record.get(std::span<int>(counts.data(), items))) status = free_format::eof_status;
+  if (status != 0) read_failure(file, "header record", status);
+  const int nel = counts[0], nver = counts[items - 1];
+  check_counts(file, nel, nver);
+
+  // The body record is read before the arrays of the header's size are allocated: a
+  // file that ends early is reported, not allocated for.
+  status = in.read(record);
+  const std::size_t n3 = 3 * static_cast<std::size_t>(nel);
+  if (status == 0 && record.size() < 4 * 3 * n3 + 8 * 2 * static_cast<std::size_t>(nver))
+    status = free_format::eof_status;
+  if (status != 0) read_failure(file, "mesh body record", status);
+  mesh.nel = nel;
+  mesh.nver = nver;
+  allocate_mesh(mesh);
+  const bool body = record.get(std::span<int>(mesh.mm.data(), n3)) && record.get(std::span<int>(mesh.nra.data(), n3)) &&
+                    record.get(std::span<int>(mesh.nrv.data(), n3)) &&
+                    record.get(std::span<double>(mesh.z.data(), mesh.z.size()));
+  if (!body) read_failure(file, "mesh body record", free_format::eof_status);
+
+  status = in.read(record);
+  if (status == 0 && !record.get(std::span<int>(mesh.nsd.data(), mesh.nsd.size()))) status = free_format::eof_status;
+  if (status != 0) read_failure(file, "subdomain reference record", status);
+}
+
+}  // namespace
+
+void leema(malla_2dp1& mesh, std::string_view fichma, int format, mesh_header header) {
+  std::cout << (header == mesh_header::nel_nnod_nver ? "Loading the mesh..." : "Loading the mesh")
+            << std::endl;
+  const std::string file = name_of(fichma);
+  if (format == 1)
+    read_mfm(mesh, file, header);
+  else if (format == 2)
+    read_mum(mesh, file, header);
+  else
+    return;
+  check_vertex_numbers(mesh, file);
+}
+
+void check_vertex_numbers(const malla_2dp1& mesh, std::string_view source) {
+  if (const std::string message = mesh::check_vertex_numbers(source, mesh.mm, mesh.nver); !message.empty())
+    module_report::fail("leema, " + message);
+}
+
+}  // namespace kernel2d

@@ -1,0 +1,81 @@
+#include "plain_files.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "module_convers.hpp"
+#include "module_report.hpp"
+
+namespace kernel2d {
+namespace {
+
+// A file written whole or not at all: a failure removes it and ends the run.
+class result_file {
+ public:
+  result_file(std::string_view routine, std::string_view file, std::ios::openmode mode)
+      : routine_(routine), name_(module_convers::trim(file)), out_(name_, mode | std::ios::trunc) {
+    if (!out_) module_report::fail(routine_ + "/open (" + name_ + "), the file cannot be created");
+  }
+  std::ofstream& stream() { return out_; }
+  void close() {
+    out_.close();
+    if (!out_) {
+      std::error_code ec;
+      std::filesystem::remove(name_, ec);
+      module_report::fail(routine_ + "/write (" + name_ + "), the file cannot be written");
+    }
+  }
+
+ private:
+  std::string routine_;
+  std::string name_;
+  std::ofstream out_;
+};
+
+}  // namespace
+
+void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file) {
+  if (nver < 0 || v.size() < static_cast<std::size_t>(nver))
+    module_report::fail("wrtcmp (" + std::string(module_convers::trim(file)) + "), the field holds " +
+                        module_convers::string_int(static_cast<long long>(v.size())) + " values for " +
+                        module_convers::string_int(nver) + " vertices");
+  result_file out("wrtcmp", file, std::ios::out);
+  auto& s = out.stream();
+  s << nver << '\n';
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(nver); ++i)
+    s << module_convers::string_real(static_cast<float>(v(i))) << '\n';
+  out.close();
+}
+
+void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {
+  static_assert(std::endian::native == std::endian::little, "records are written little-endian");
+  const auto n = static_cast<std::size_t>(nel);
+  if (nel < 0 || v.extent1() < 2 || v.extent2() < n || 4 + 8 * n > std::numeric_limits<std::int32_t>::max())
+    module_report::fail("wrtcmpv (" + std::string(module_convers::trim(file)) + "), the field does not fit " +
+                        module_convers::string_int(nel) + " triangles in one record");
+  const auto length = static_cast<std::int32_t>(4 + 8 * n);
+  std::vector<char> bytes(12 + 8 * n);
+  char* p = bytes.data();
+  const auto put = [&p](const auto value) {
+    std::memcpy(p, &value, sizeof value);
+    p += sizeof value;
+  };
+  put(length);
+  put(static_cast<std::int32_t>(nel));
+  for (std::size_t k = 1; k <= n; ++k) {
+    put(static_cast<float>(v(1, k)));
+    put(static_cast<float>(v(2, k)));
+  }
+  put(length);
+  result_file out("wrtcmpv", file, std::ios::out | std::ios::binary);
+  out.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+}
+
+}  // namespace kernel2d

@@ -1,0 +1,21 @@
+// The plain result files of the 2D programs: a nodal field as text (.mff, also read
+// back as a temperature input) and a per-triangle vector as one binary record.
+#pragma once
+
+#include <string_view>
+
+#include "fem_array.hpp"
+
+namespace kernel2d {
+
+// Writes the text file: nver, then v(1..nver) in single precision, blank-separated;
+// v must hold at least nver values. A file that cannot be written ends the run
+// (status 1) and is not left behind.
+void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file);
+
+// Writes one binary record framed by its 4-byte little-endian length: the 32-bit count
+// nel, then v(1, k), v(2, k) in single precision for k = 1..nel (8 nel + 12 bytes in
+// all). v must be (2, >= nel).
+void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file);
+
+}  // namespace kernel2d

@@ -1,0 +1,24 @@
+// Reverse Cuthill-McKee numbering of the vertex graph of a triangle mesh, which keeps
+// the skyline profile narrow whatever order the mesh generator gave the vertices.
+#pragma once
+
+#include <vector>
+
+#include "fem_array.hpp"
+
+namespace kernel2d {
+
+// The vertex graph in compressed rows (0-based): the neighbours of vertex v (1-based v)
+// are adjacency[start[v-1] .. start[v]), ascending, without v itself.
+struct vertex_graph {
+  std::vector<std::size_t> start;
+  std::vector<int> adjacency;
+};
+vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver);
+
+// order[i] (0-based) is the vertex (1-based) given row i+1: reverse Cuthill-McKee from
+// a pseudo-peripheral vertex of each connected component, components in the order of
+// their least vertex; vertices without neighbours are components of their own.
+std::vector<int> reverse_cuthill_mckee(const vertex_graph& graph);
+
+}  // namespace kernel2d

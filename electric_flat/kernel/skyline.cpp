@@ -1,0 +1,231 @@
+#include "skyline.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "allocation.hpp"
+#include "module_convers.hpp"
+#include "module_report.hpp"
+#include "renumbering.hpp"
+
+namespace kernel2d {
+
+using index = std::int64_t;
+
+void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of) {
+  const auto n = static_cast<std::size_t>(nver);
+  if (!mua.allocated() || mua.size() != n + 1) mua.allocate(n + 1);
+  const auto row = [&](int v) { return row_of.empty() ? v : row_of[static_cast<std::size_t>(v) - 1]; };
+  // mua(r+1) holds m(r), the first column of row r, while the triangles are scanned.
+  for (std::size_t r = 1; r <= n; ++r) mua(r + 1) = static_cast<index>(r);
+  for (int k = 1; k <= nel; ++k) {
+    const int r1 = row(mm(1, k)), r2 = row(mm(2, k)), r3 = row(mm(3, k));
+    const index a = std::min({r1, r2, r3});
+    for (const int r : {r1, r2, r3}) {
+      index& m = mua(static_cast<std::size_t>(r) + 1);
+      m = std::min(m, a);
+    }
+  }
+  mua(1) = 0;
+  // Row i-1 holds (i-1) - m(i-1) + 1 entries; mua(2) = m(1) = 1 already.
+  for (std::size_t i = 3; i <= n + 1; ++i) mua(i) = mua(i - 1) + static_cast<index>(i) - mua(i);
+}
+
+void ens(const fem::array1<index>& mua, const element_matrix& ae, const std::array<int, 3>& v,
+         fem::array1<double>& c) {
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      const int vi = v[static_cast<std::size_t>(i) - 1], vj = v[static_cast<std::size_t>(j) - 1];
+      if (vi >= vj) c(static_cast<std::size_t>(mua(static_cast<std::size_t>(vi) + 1) - vi + vj)) += ae(i, j);
+    }
+}
+
+std::int64_t chol(int n, const fem::array1<index>& mua, fem::array1<double>& c) {
+  if (n < 1) return 0;
+  // 1-based access as the formulas read: M(i) = mua(i), C(p) = c(p).
+  const index* mua0 = mua.data();
+  double* c0 = c.data();
+  const auto M = [mua0](index i) { return mua0[i - 1]; };
+  const auto C = [c0](index p) -> double& { return c0[p - 1]; };
+  // The pivots, gathered as they are found so the inner loop reads them contiguously:
+  // D[s] = c(mua(s+1)), the same values in the same order.
+  std::vector<double> D(static_cast<std::size_t>(n) + 1);
+  D[1] = C(M(2));
+  if (D[1] == 0.0 || !std::isfinite(D[1])) return 1;
+  for (index i = 2; i <= n; ++i) {
+    const index first = M(i) + 1, diag = M(i + 1);
+    for (index p = first; p <= diag; ++p) {
+      const index s = i - (diag - p);
+      const index ms = M(s + 1);
+      const index k = std::min(ms - M(s) - 1, p - M(i) - 1);
+      double value = C(p);
+      // L(i, s-q) * L(s, s-q) * D(s-q), q ascending (columns descending).
+      for (index q = 1; q <= k; ++q) value = value - C(p - q) * C(ms - q) * D[static_cast<std::size_t>(s - q)];
+      if (s < i) value = value / C(ms);
+      C(p) = value;
+    }
+    const double pivot = C(diag);
+    if (pivot == 0.0 || !std::isfinite(pivot)) return i;
+    D[static_cast<std::size_t>(i)] = pivot;
+  }
+  return 0;
+}
+
+void sols(const fem::array1<double>& c, fem::array1<double>& b, int n, const fem::array1<index>& mua) {
+  const index* mua0 = mua.data();
+  const double* c0 = c.data();
+  double* b0 = b.data();
+  const auto M = [mua0](index i) { return mua0[i - 1]; };
+  const auto C = [c0](index p) { return c0[p - 1]; };
+  const auto B = [b0](index i) -> double& { return b0[i - 1]; };
+  // Forward with the unit lower factor.
+  for (index i = 2; i <= n; ++i) {
+    const index width = M(i + 1) - M(i) - 1;
+    double value = B(i);
+    for (index q = 1; q <= width; ++q) value = value - C(M(i + 1) - q) * B(i - q);
+    B(i) = value;
+  }
+  // Diagonal.
+  for (index i = 1; i <= n; ++i) B(i) = B(i) / C(M(i + 1));
+  // Backward with Lᵀ, column by column.
+  for (index i = n; i >= 2; --i) {
+    const index width = M(i + 1) - M(i) - 1;
+    const double bi = B(i);
+    for (index q = 1; q <= width; ++q) B(i - q) = B(i - q) - C(M(i + 1) - q) * bi;
+  }
+}
+
+// ---- the system of one mesh ------------------------------------------------------------
+
+void skyline_system::add(const element_matrix& ae, const std::array<int, 3>& vertices) {
+  ens(mua, ae, {row(vertices[0]), row(vertices[1]), row(vertices[2])}, c);
+}
+
+void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order) {
+  const int n = mesh.nver;
+  system.n = n;
+  system.perm.deallocate();
+  system.iperm.deallocate();
+  system.c.deallocate();
+  system.freed.clear();
+  const bool ok = try_allocate([&] {
+    std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
+    for (int k = 1; k <= mesh.nel; ++k)
+      for (int j = 1; j <= 3; ++j) used[static_cast<std::size_t>(mesh.mm(j, k))] = true;
+    system.unused.clear();
+    for (int v = 1; v <= n; ++v)
+      if (!used[static_cast<std::size_t>(v)]) system.unused.push_back(v);
+
+    system.mua.deallocate();
+    cmua(system.mua, mesh.mm, mesh.nel, n);
+    if (order == ordering::automatic && n > 2) {
+      const std::vector<int> rcm = reverse_cuthill_mckee(build_vertex_graph(mesh.mm, mesh.nel, n));
+      std::vector<int> row_of(static_cast<std::size_t>(n));
+      for (std::size_t i = 0; i < rcm.size(); ++i) row_of[static_cast<std::size_t>(rcm[i]) - 1] = static_cast<int>(i) + 1;
+      fem::array1<index> mua;
+      cmua(mua, mesh.mm, mesh.nel, n, row_of);
+      // The mesh's own order is kept unless the new one is smaller.
+      if (mua(static_cast<std::size_t>(n) + 1) < system.mua(static_cast<std::size_t>(n) + 1)) {
+        system.mua = std::move(mua);
+        system.perm.allocate(static_cast<std::size_t>(n));
+        system.iperm.allocate(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < rcm.size(); ++i) {
+          system.perm(i + 1) = rcm[i];
+          system.iperm(static_cast<std::size_t>(rcm[i])) = static_cast<int>(i) + 1;
+        }
+      }
+    }
+  });
+  if (!ok) {
+    std::cout << "Error while allocating array mua " << static_cast<long long>(n) + 1 << std::endl;
+    module_report::halt();
+  }
+}
+
+void alloc_matrix(skyline_system& system, std::string_view failure) {
+  const index size = system.profile_size();
+  system.c.deallocate();
+  if (!try_allocate([&] { system.c.allocate(static_cast<std::size_t>(size)); })) {
+    std::cout << failure << ' ' << size << std::endl;
+    module_report::halt();
+  }
+}
+
+void factorize(skyline_system& system) {
+  system.freed.clear();
+  for (const int v : system.unused)
+    if (system.diagonal(v) == 0.0) {
+      system.diagonal(v) = 1.0;
+      system.freed.push_back(v);
+    }
+  const index bad = chol(system.n, system.mua, system.c);
+  if (bad != 0) {
+    const int row = static_cast<int>(bad);
+    const int vertex = system.renumbered() ? system.perm(static_cast<std::size_t>(row)) : row;
+    module_report::fail("chol, pivot " + module_convers::string_dbl(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))) +
+                        " at vertex " + module_convers::string_int(vertex) +
+                        ": the system matrix is singular or not finite there");
+  }
+}
+
+void solve(const skyline_system& system, fem::array1<double>& b) {
+  const auto n = static_cast<std::size_t>(system.n);
+  for (const int v : system.freed) b(static_cast<std::size_t>(v)) = 0.0;
+  if (!system.renumbered()) {
+    sols(system.c, b, system.n, system.mua);
+  } else {
+    fem::array1<double> work(n);
+    for (std::size_t i = 1; i <= n; ++i) work(i) = b(static_cast<std::size_t>(system.perm(i)));
+    sols(system.c, work, system.n, system.mua);
+    for (std::size_t i = 1; i <= n; ++i) b(static_cast<std::size_t>(system.perm(i))) = work(i);
+  }
+  for (std::size_t v = 1; v <= n; ++v)
+    if (!std::isfinite(b(v)))
+      module_report::fail("sols, the solution at vertex " + module_convers::string_int(static_cast<long long>(v)) +
+                          " is not finite");
+}
+
+void alloc_after_mesh(int nver, fem::array1<double>& b, fem::array1<double>& sol) {
+  const auto n = static_cast<std::size_t>(nver);
+  for (auto [array, name] : {std::pair{&b, "b"}, std::pair{&sol, "sol"}}) {
+    array->deallocate();
+    if (!try_allocate([&] { array->allocate(n); })) {
+      std::cout << "Error while allocating array " << name << ' ' << nver << std::endl;
+      module_report::halt();
+    }
+  }
+}
+
+// ---- Dirichlet values by penalty -------------------------------------------------------
+
+namespace {
+// Calls f(v) for the start and then the end vertex of every edge with the reference.
+template <class F>
+void each_edge_vertex(const malla_2dp1& mesh, int reference, F&& f) {
+  for (int k = 1; k <= mesh.nel; ++k)
+    for (int j = 1; j <= 3; ++j)
+      if (mesh.nra(j, k) == reference) {
+        f(mesh.mm(j, k));
+        f(mesh.mm(j % 3 + 1, k));
+      }
+}
+}  // namespace
+
+void blomat(skyline_system& system, const malla_2dp1& mesh, int reference) {
+  each_edge_vertex(mesh, reference, [&](int v) { system.diagonal(v) = penalty; });
+}
+
+void bloseg(fem::array1<double>& b, const malla_2dp1& mesh, int reference, const dirichlet_function& h) {
+  each_edge_vertex(mesh, reference, [&](int v) {
+    b(static_cast<std::size_t>(v)) = h(mesh.z(1, static_cast<std::size_t>(v)), mesh.z(2, static_cast<std::size_t>(v)), reference) * penalty;
+  });
+}
+
+void blosegc(fem::array1<double>& b, const malla_2dp1& mesh, int reference, double value) {
+  each_edge_vertex(mesh, reference, [&](int v) { b(static_cast<std::size_t>(v)) = value * penalty; });
+}
+
+}  // namespace kernel2d

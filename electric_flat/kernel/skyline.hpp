@@ -1,0 +1,120 @@
+// Skyline (profile) storage of the symmetric systems of the 2D programs: pointers,
+// element assembly, LDLᵀ factorisation without square roots, solution, and Dirichlet
+// values by a 1e50 penalty.
+//
+// Two levels:
+// - The plain routines cmua, ens, chol and sols work on the pointers `mua` and the
+//   profile `c` of unknowns numbered 1..n as given.
+// - skyline_system wraps them for a mesh: it numbers the unknowns by reverse
+//   Cuthill-McKee when that gives a smaller profile than the mesh's own numbering (real
+//   meshes number boundaries first, and their profile in file order can be a hundred
+//   times larger), builds `mua` and `c` in that order, and takes vertex numbers and
+//   right-hand sides in the mesh's numbering everywhere: callers never see the
+//   permutation, and results are those of the mesh order up to rounding. When the mesh
+//   order is not worse it is kept, and then mua and c are exactly those of cmua.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fem_array.hpp"
+#include "malla_2dp1.hpp"
+
+namespace kernel2d {
+
+// The penalty that imposes a Dirichlet value: the diagonal is replaced by it and the
+// right-hand side set to value x penalty.
+inline constexpr double penalty = 1e50;
+
+// A 3x3 element matrix, 1-based: ae(i, j) couples local vertices i and j.
+struct element_matrix {
+  std::array<std::array<double, 3>, 3> a{};
+  double& operator()(int i, int j) { return a[i - 1][j - 1]; }
+  double operator()(int i, int j) const { return a[i - 1][j - 1]; }
+};
+
+// ---- plain routines --------------------------------------------------------------------
+
+// Skyline pointers of the vertex graph of mm: row r holds columns m(r)..r, m(r) the
+// least vertex sharing a triangle with r (r itself when none does); mua(1) = 0 and
+// mua(r+1) = mua(r) + r - m(r) + 1, the diagonal at mua(r+1). `mua` is (re)sized to
+// nver+1. With `row_of` (1-based: row_of[v-1] is the row of vertex v) the rows are
+// those of the renumbered unknowns.
+void cmua(fem::array1<std::int64_t>& mua, const fem::array2<int>& mm, int nel, int nver,
+          std::span<const int> row_of = {});
+
+// Adds the symmetric element matrix of the triangle with rows v(1..3) into c.
+void ens(const fem::array1<std::int64_t>& mua, const element_matrix& ae, const std::array<int, 3>& v,
+         fem::array1<double>& c);
+
+// Factorises c in place as LDLᵀ (unit L below the diagonal, D on it), row by row in the
+// fixed update order. Returns 0, or the first row whose pivot is zero or not finite (the
+// factorisation stops there).
+std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, fem::array1<double>& c);
+
+// Solves with the factors of chol; the solution overwrites b(1..n).
+void sols(const fem::array1<double>& c, fem::array1<double>& b, int n, const fem::array1<std::int64_t>& mua);
+
+// ---- the system of one mesh ------------------------------------------------------------
+
+// How the unknowns are numbered: the smaller profile of the mesh order and reverse
+// Cuthill-McKee, or the mesh order as it is.
+enum class ordering { automatic, mesh };
+
+struct skyline_system {
+  int n = 0;                        // order: the number of vertices
+  fem::array1<int> perm;            // perm(row) = vertex; unallocated in mesh order
+  fem::array1<int> iperm;           // iperm(vertex) = row; unallocated in mesh order
+  fem::array1<std::int64_t> mua;    // profile pointers of the rows
+  fem::array1<double> c;            // lower profile by rows; after factorize, L and D
+  std::vector<int> unused;          // vertices that no triangle uses (no equation)
+  std::vector<int> freed;           // unused vertices given the equation u = 0 by factorize
+
+  bool renumbered() const { return perm.allocated(); }
+  int row(int vertex) const { return renumbered() ? iperm(vertex) : vertex; }
+  std::int64_t profile_size() const { return mua(static_cast<std::size_t>(n) + 1); }
+  // The diagonal entry of a vertex (a blocking point sets it to the penalty).
+  double& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
+  // ens with the triangle's vertex numbers.
+  void add(const element_matrix& ae, const std::array<int, 3>& vertices);
+};
+
+// Numbers the unknowns and builds the pointers of the mesh's vertex graph. A failed
+// allocation of the pointers writes "Error while allocating array mua" and nver+1.
+void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order = ordering::automatic);
+
+// Allocates c (mua(n+1) zeros). A failure writes `failure` followed by the size on
+// standard output and ends the run (status 1).
+void alloc_matrix(skyline_system& system, std::string_view failure = "Error while allocating array c");
+
+// chol on the system. An unused vertex whose row is still empty (zero diagonal) has no
+// equation: it gets u = 0 and the rest of the solution is untouched. Any other zero or
+// non-finite pivot ends the run with a message naming the vertex (status 1).
+void factorize(skyline_system& system);
+
+// sols on the factorised system; b (the right-hand side, by vertex) is overwritten by
+// the solution, by vertex. A non-finite solution ends the run (status 1).
+void solve(const skyline_system& system, fem::array1<double>& b);
+
+// Allocates b(nver) and sol(nver) of a program's solver state, releasing them first.
+// A failure writes "Error while allocating array b" (or sol) and nver, and ends the run.
+void alloc_after_mesh(int nver, fem::array1<double>& b, fem::array1<double>& sol);
+
+// ---- Dirichlet values by penalty -------------------------------------------------------
+
+// The Dirichlet value function a program supplies: h(x, y, line reference).
+using dirichlet_function = std::function<double(double x, double y, int reference)>;
+
+// Each scans the triangles and their edges; at the start and then the end vertex of
+// every edge with the reference it sets the diagonal to the penalty (blomat), b to
+// h(x, y, reference) x penalty (bloseg), or b to value x penalty (blosegc). A vertex met
+// again is set again: the value set last stands.
+void blomat(skyline_system& system, const malla_2dp1& mesh, int reference);
+void bloseg(fem::array1<double>& b, const malla_2dp1& mesh, int reference, const dirichlet_function& h);
+void blosegc(fem::array1<double>& b, const malla_2dp1& mesh, int reference, double value);
+
+}  // namespace kernel2d
