@@ -1,0 +1,144 @@
+#include <iostream>
+
+#include "free_format.hpp"
+#include "module_convers.hpp"
+#include "module_report.hpp"
+#include "readers.hpp"
+
+namespace electrostatic_flat {
+namespace {
+
+constexpr std::string_view reader_name = "endat";
+
+// A count read from the dialogue, checked against the capacity of its table before
+// anything is stored.
+int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
+  int n = 0;
+  ask(what, n);
+  if (n > 0) check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
+  return n < 0 ? 0 : n;
+}
+
+void entries(free_format::answers& ask, derivados::const_block& block, std::string_view what,
+             std::string_view ref_what, std::string_view value_what) {
+  const int n = count(ask, what, derivados::const_block::capacity);
+  for (int i = 0; i < n; ++i) {
+    int ref = 0;
+    double value = 0.0;
+    ask(ref_what, ref);
+    ask(value_what, value);
+    block.append(ref, value, what, reader_name);
+  }
+}
+
+void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name,
+                   std::string_view what, std::string_view list_what, std::string_view name_what) {
+  const int n = count(ask, what, electros_2d::function_refs_capacity);
+  if (n <= 0) return;
+  refs.assign(static_cast<std::size_t>(n), 0);
+  ask.list(list_what, refs);
+  ask.text(name_what, name, electros_2d::function_name_length);
+}
+
+}  // namespace
+
+void endat(std::istream& in, input_data& data) {
+  data = input_data{};
+  std::cout << "Reading data..." << std::endl;
+  free_format::answers ask(in, std::string(reader_name));
+  auto& opt = data.opt;
+  auto& rec = data.rec;
+  auto& files = data.files;
+
+  ask.text("mesh file name", files.fichma, fich_electros::name_length);
+  ask.text("potential file name", files.fichsol, fich_electros::name_length);
+  ask.text("electric field file name", files.fichelectricfield, fich_electros::name_length);
+
+  ask("Dirichlet B.C. flag", opt.iopblo);
+  if (opt.iopblo == 1) {
+    ask("Dirichlet B.C. by function flag", opt.iopblo1);
+    ask("Dirichlet B.C. by constant flag", opt.iopblo2);
+    ask("blocking points flag", opt.iopblo3);
+    if (opt.iopblo1 == 1)
+      function_refs(ask, opt.irefd, opt.dirbc_func, "Dirichlet B.C. by function",
+                    "Dirichlet B.C. function references", "Dirichlet B.C. function name");
+    if (opt.iopblo2 == 1)
+      entries(ask, rec.blofron, "Dirichlet B.C. by constant", "Dirichlet B.C. reference",
+              "Dirichlet B.C. value");
+    if (opt.iopblo3 == 1)
+      entries(ask, rec.blopun, "blocking points", "blocking point vertex",
+              "blocking point value");
+  }
+
+  ask("Neumann B.C. flag", opt.iopneu);
+  if (opt.iopneu == 1) {
+    ask("Neumann B.C. by function flag", opt.iopinneu1);
+    ask("Neumann B.C. by constant flag", opt.iopinneu2);
+    if (opt.iopinneu1 == 1)
+      function_refs(ask, opt.irefn, opt.neubc_func, "Neumann B.C. by function",
+                    "Neumann B.C. function references", "Neumann B.C. function name");
+    if (opt.iopinneu2 == 1)
+      entries(ask, rec.neuman, "Neumann B.C. by constant", "Neumann B.C. reference",
+              "Neumann B.C. value");
+  }
+
+  ask("area quadrature option", opt.iop);
+  ask("line quadrature option", opt.iopf);
+
+  ask("surface source flag", opt.iopvol);
+  if (opt.iopvol == 1) {
+    ask("surface source kind", opt.iopinvol);
+    if (opt.iopinvol == 2)
+      entries(ask, rec.carvol, "surface source", "surface source reference",
+              "surface source value");
+  }
+
+  ask("line source flag", opt.iopcur);
+  if (opt.iopcur == 1) {
+    ask("line source kind", opt.iopincur);
+    if (opt.iopincur == 2)
+      entries(ask, rec.carcur, "line source", "line source reference", "line source value");
+  }
+
+  ask("point charges flag", opt.ioppun);
+  if (opt.ioppun == 1) {
+    const int n = count(ask, "point charges", cargapun::capacity);
+    auto& pun = data.pun;
+    for (int j = 0; j < n; ++j) {
+      double x = 0.0, y = 0.0, q = 0.0;
+      ask("point charge x", x);
+      ask("point charge y", y);
+      ask("point charge value", q);
+      pun.xcarpun.push_back(x);
+      pun.ycarpun.push_back(y);
+      pun.carpun.push_back(q);
+    }
+  }
+
+  opt.iopteta = 0;
+  const int nmat = count(ask, "materials", derivados::property_table::capacity);
+  for (int i = 0; i < nmat; ++i) {
+    derivados::property_table::entry e;
+    ask("material reference", e.referencia);
+    ask("material kind", e.iopermir);
+    if (e.iopermir == derivados::property_table::constant) {
+      ask("material values in x and y", e.valx, e.valy);
+    } else if (e.iopermir == derivados::property_table::temperature_table) {
+      opt.iopteta = 1;
+      const int points =
+          count(ask, "temperature table points", derivados::property_table::table_capacity);
+      for (auto& column : e.tab) column.assign(static_cast<std::size_t>(points), 0.0);
+      for (std::size_t k = 0; k < static_cast<std::size_t>(points); ++k)
+        ask("temperature table point", e.tab[0][k], e.tab[1][k], e.tab[2][k]);
+    } else if (e.iopermir == derivados::property_table::function) {
+      ask.text("material function name", e.fun, derivados::property_table::name_length);
+    }
+    data.rec.permirel.entries.push_back(std::move(e));
+  }
+  if (opt.iopteta == 1)
+    ask.text("temperature file name", files.fichteta, fich_electros::name_length);
+
+  opt.ichneu = no_dirichlet(data);
+}
+
+}  // namespace electrostatic_flat

@@ -1,0 +1,6 @@
+#include "electrostatic_flat.hpp"
+#include "module_report.hpp"
+
+int main(int argc, char** argv) {
+  return module_report::run_main([&] { electrostatic_flat::run(argc, argv); });
+}
