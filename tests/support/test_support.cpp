@@ -58,6 +58,23 @@ std::string quote(const std::string& s) {
   }
   return q + "'";
 }
+
+// Array names come as one word: blanks as "%20", "%" as "%25".
+std::string decode_name(const std::string& word) {
+  std::string name;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word.compare(i, 3, "%20") == 0) {
+      name += ' ';
+      i += 2;
+    } else if (word.compare(i, 3, "%25") == 0) {
+      name += '%';
+      i += 2;
+    } else {
+      name += word[i];
+    }
+  }
+  return name;
+}
 }  // namespace
 
 run_result run(const std::string& command, const std::filesystem::path& dir,
@@ -111,8 +128,11 @@ vtk_grid read_vtk(const std::filesystem::path& file) {
       std::string name;
       vtk_array a;
       in >> name >> a.components >> a.tuples;
+      // Names travel with blanks and percent signs escaped.
+      for (std::size_t at; (at = name.find("%20")) != std::string::npos;) name.replace(at, 3, " ");
+      for (std::size_t at; (at = name.find("%25")) != std::string::npos;) name.replace(at, 3, "%");
       for (double v; in >> v;) a.values.push_back(v);
-      (key == "pointdata" ? g.point_data : g.cell_data)[name] = a;
+      (key == "pointdata" ? g.point_data : g.cell_data)[decode_name(name)] = a;
     } else if (key == "dataset") {
       std::string t, f;
       in >> t >> f;

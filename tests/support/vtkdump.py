@@ -3,6 +3,7 @@
 Usage: vtkdump.py FILE   (.vtu, .pvd or legacy .vtk)
 Lines:  npoints N / ncells M / point x y z / cell TYPE v1 .. vn /
         pointdata NAME NCOMP NTUPLES v... / celldata NAME NCOMP NTUPLES v...
+        (NAME with "%" written as "%25" and blanks as "%20", so that it is one word)
 For a .pvd file, one line "dataset TIMESTEP FILE" per entry instead.
 """
 import sys
@@ -28,7 +29,8 @@ def dump_grid(grid):
                 continue
             values = [repr(arr.GetComponent(t, k)) for t in range(arr.GetNumberOfTuples())
                       for k in range(arr.GetNumberOfComponents())]
-            out.append(f"{kind} {arr.GetName()} {arr.GetNumberOfComponents()} "
+            name = arr.GetName().replace("%", "%25").replace(" ", "%20")
+            out.append(f"{kind} {name} {arr.GetNumberOfComponents()} "
                        f"{arr.GetNumberOfTuples()} " + " ".join(values))
     return out
 
@@ -38,7 +40,6 @@ def main(path):
     if ext == ".pvd":
         root = ET.parse(path).getroot()
         lines = [f"dataset {d.get('timestep')} {d.get('file')}" for d in root.iter("DataSet")]
-        reader = vtk.vtkPVDReader() if hasattr(vtk, "vtkPVDReader") else None
         print("\n".join(lines))
         return 0
     if ext == ".vtk":
