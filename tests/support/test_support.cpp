@@ -128,9 +128,6 @@ vtk_grid read_vtk(const std::filesystem::path& file) {
       std::string name;
       vtk_array a;
       in >> name >> a.components >> a.tuples;
-      // Names travel with blanks and percent signs escaped.
-      for (std::size_t at; (at = name.find("%20")) != std::string::npos;) name.replace(at, 3, " ");
-      for (std::size_t at; (at = name.find("%25")) != std::string::npos;) name.replace(at, 3, "%");
       for (double v; in >> v;) a.values.push_back(v);
       (key == "pointdata" ? g.point_data : g.cell_data)[decode_name(name)] = a;
     } else if (key == "dataset") {
