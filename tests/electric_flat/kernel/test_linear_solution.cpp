@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "elements_2d.hpp"
 #include "kernel_fixtures.hpp"
 #include "malla_2dp1.hpp"
 #include "skyline.hpp"
+#include "module_readunv.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -53,6 +57,91 @@ TEST(LinearSolution, IsReproducedFromMfmAndMumFilesInAnyVertexOrder) {
     for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh}) {
       expect_exact(from_mfm, solve_linear(from_mfm, order), "mfm");
       expect_exact(from_mum, solve_linear(from_mum, order), "mum");
+    }
+  }
+}
+
+}  // namespace
+
+// ---- the same mesh as a universal file ---------------------------------------------------
+
+namespace {
+
+std::string fixed(long long v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%10lld", v);
+  return buf;
+}
+
+// The rectangle as a universal file: node labels with gaps (2 v + 5), its referenced
+// sides as edge elements in groups 1..4, then the triangles.
+std::string as_unv(const kernel2d::malla_2dp1& m) {
+  std::string s = "    -1\n  2411\n";
+  for (int v = 1; v <= m.nver; ++v) {
+    char line[128];
+    s += fixed(2 * v + 5) + fixed(1) + fixed(1) + fixed(11) + "\n";
+    std::snprintf(line, sizeof line, "%25.16E%25.16E%25.16E\n", m.z(1, static_cast<std::size_t>(v)),
+                  m.z(2, static_cast<std::size_t>(v)), 0.0);
+    s += line;
+  }
+  s += "    -1\n    -1\n  2412\n";
+  std::vector<std::vector<int>> sides(5);
+  int label = 0;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k)
+    for (int j = 1; j <= 3; ++j)
+      if (const int ref = m.nra(static_cast<std::size_t>(j), k); ref != 0) {
+        sides[static_cast<std::size_t>(ref)].push_back(++label);
+        s += fixed(label) + fixed(11) + fixed(2) + fixed(1) + fixed(7) + fixed(2) + "\n";
+        s += fixed(0) + fixed(1) + fixed(1) + "\n";
+        s += fixed(2 * m.mm(static_cast<std::size_t>(j), k) + 5) + fixed(2 * m.mm(static_cast<std::size_t>(j % 3 + 1), k) + 5) + "\n";
+      }
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k) {
+    s += fixed(++label) + fixed(41) + fixed(2) + fixed(1) + fixed(7) + fixed(3) + "\n";
+    s += fixed(2 * m.mm(1, k) + 5) + fixed(2 * m.mm(2, k) + 5) + fixed(2 * m.mm(3, k) + 5) + "\n";
+  }
+  s += "    -1\n    -1\n  2467\n";
+  for (int ref = 1; ref <= 4; ++ref) {
+    const auto& edges = sides[static_cast<std::size_t>(ref)];
+    s += fixed(ref) + fixed(0) + fixed(0) + fixed(0) + fixed(0) + fixed(0) + fixed(0) + fixed(static_cast<long long>(edges.size())) + "\n";
+    s += "side " + std::to_string(ref) + "\n";
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      s += fixed(8) + fixed(edges[i]) + fixed(0) + fixed(0);
+      if (i % 2 == 1 || i + 1 == edges.size()) s += "\n";
+    }
+  }
+  s += "    -1\n";
+  return s;
+}
+
+TEST(LinearSolution, IsReproducedFromAnEquivalentUniversalFile) {
+  test_support::scratch_dir dir;
+  const int nx = 8, ny = 6;
+  const auto m = kernel_fixtures::rectangle(nx, ny, 1.6, 1.2, kernel_fixtures::shuffled((nx + 1) * (ny + 1), 3));
+  test_support::write_file(dir / "lin.unv", as_unv(m));
+  kernel2d::malla_2dp1 u;
+  const auto r = test_support::run_inline([&] {
+    auto a = module_readunv::readunv((dir / "lin.unv").string());
+    u.nel = a.nel, u.nver = a.nver;
+    u.mm = std::move(a.mm), u.nra = std::move(a.nra), u.nrv = std::move(a.nrv), u.nsd = std::move(a.nsd);
+    u.z.allocate(2, static_cast<std::size_t>(a.nver));
+    for (std::size_t v = 1; v <= static_cast<std::size_t>(a.nver); ++v) u.z(1, v) = a.z(1, v), u.z(2, v) = a.z(2, v);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(u.nel, m.nel);
+  // The reader keeps the node labels as vertex numbers: the gaps are vertices that no
+  // triangle uses, which have no equation and come out 0 without disturbing the rest.
+  ASSERT_EQ(u.nver, 2 * m.nver + 5);
+  kernel2d::check_vertex_numbers(u, "lin.unv");
+  std::vector<bool> used(static_cast<std::size_t>(u.nver) + 1, false);
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(u.nel); ++k)
+    for (std::size_t j = 1; j <= 3; ++j) used[static_cast<std::size_t>(u.mm(j, k))] = true;
+  for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh}) {
+    const auto from_unv = solve_linear(u, order);
+    for (std::size_t v = 1; v <= static_cast<std::size_t>(u.nver); ++v) {
+      if (used[v])
+        EXPECT_NEAR(from_unv(v), exact(u.z(1, v), u.z(2, v)), 1e-10) << "unv vertex " << v;
+      else
+        EXPECT_EQ(from_unv(v), 0.0) << "unv vertex " << v;
     }
   }
 }
