@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 
 #include "module_convers.hpp"
@@ -9,20 +10,45 @@
 
 namespace module_dataset {
 
+line_source::line_source(std::unique_ptr<std::istream> in) : in_(std::move(in)) { rewind(); }
+
+void line_source::refill() {
+  // Keep the last line read, for a step back.
+  const std::size_t keep = last_ != std::string::npos ? last_ : pos_;
+  std::copy(buf_.begin() + static_cast<std::ptrdiff_t>(keep),
+            buf_.begin() + static_cast<std::ptrdiff_t>(end_), buf_.begin());
+  end_ -= keep;
+  pos_ -= keep;
+  if (last_ != std::string::npos) last_ -= keep;
+  if (end_ == buf_.size()) buf_.resize(buf_.empty() ? std::size_t{1} << 20 : 2 * buf_.size());
+  in_->read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+  const auto got = static_cast<std::size_t>(in_->gcount());
+  end_ += got;
+  if (got == 0) eof_ = true;
+}
+
 int line_source::read_line(std::string_view& line) {
-  if (pos_ >= text_.size()) return eof_status;
-  const std::size_t start = pos_;
-  std::size_t end = text_.find('\n', start);
-  if (end == std::string::npos) {
-    end = text_.size();
-    pos_ = end;
-  } else {
-    pos_ = end + 1;
+  while (true) {
+    const auto* nl = pos_ < end_ ? static_cast<const char*>(
+                                       std::memchr(buf_.data() + pos_, '\n', end_ - pos_))
+                                 : nullptr;
+    std::size_t stop = 0;
+    if (nl != nullptr) {
+      stop = static_cast<std::size_t>(nl - buf_.data());
+    } else if (eof_) {
+      if (pos_ >= end_) return eof_status;
+      stop = end_;  // a last line without its end
+    } else {
+      refill();
+      continue;
+    }
+    last_ = pos_;
+    pos_ = stop < end_ ? stop + 1 : stop;
+    std::size_t len = stop - last_;
+    if (len > 0 && buf_[last_ + len - 1] == '\r') --len;
+    line = std::string_view(buf_.data() + last_, len);
+    return 0;
   }
-  if (end > start && text_[end - 1] == '\r') --end;
-  last_ = start;
-  line = std::string_view(text_).substr(start, end - start);
-  return 0;
 }
 
 int line_source::backspace() {
@@ -33,8 +59,13 @@ int line_source::backspace() {
 }
 
 void line_source::rewind() {
-  pos_ = 0;
+  pos_ = end_ = 0;
   last_ = std::string::npos;
+  eof_ = in_ == nullptr;
+  if (in_) {
+    in_->clear();
+    in_->seekg(0);
+  }
 }
 
 namespace {

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace module_dataset {
 
@@ -15,14 +18,17 @@ namespace module_dataset {
 inline constexpr int eof_status = -1;
 inline constexpr int bad_value_status = 5010;
 
-// The text of a file, read line by line like a sequential file.
+// A file read line by line like a sequential file, through a buffer of its own (a
+// universal file may be hundreds of megabytes and is searched from its top once per
+// dataset, so it is not held in memory whole).
 class line_source {
  public:
   line_source() = default;
-  explicit line_source(std::string text) : text_(std::move(text)) {}
+  // Reads the stream (a file, or a text in memory).
+  explicit line_source(std::unique_ptr<std::istream> in);
 
   // The next line without its end (a trailing carriage return is dropped); eof_status
-  // at the end of the text.
+  // at the end of the file. The view is valid until the next read.
   int read_line(std::string_view& line);
   // Steps back over the last line read, so that it is read again; eof_status when no
   // line was read since the last rewind or step back.
@@ -30,9 +36,14 @@ class line_source {
   void rewind();
 
  private:
-  std::string text_;
-  std::size_t pos_ = 0;
-  std::size_t last_ = std::string::npos;
+  void refill();
+
+  std::unique_ptr<std::istream> in_;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;                       // start of the next line in buf_
+  std::size_t end_ = 0;                       // end of the data in buf_
+  std::size_t last_ = std::string::npos;      // start of the last line read
+  bool eof_ = true;
 };
 
 // Field k (0-based) of `width` columns of a line. Blanks are ignored and a blank or

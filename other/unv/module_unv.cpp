@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "module_convers.hpp"
@@ -21,11 +20,9 @@ constexpr double eps = 1000.0 * 0x1p-52;
 void open_unv(unv_file& unv, std::string_view filename) {
   unv.file_name = std::string(module_convers::trim(filename.substr(0, 260)));
   errno = 0;
-  std::ifstream in(unv.file_name, std::ios::binary);
-  if (!in) module_report::fail("unv/open, #" + module_convers::string_int(errno ? errno : 1));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) module_report::fail("unv/open, #" + module_convers::string_int(errno ? errno : 1));
-  unv.lines = module_dataset::line_source(std::move(text));
+  auto in = std::make_unique<std::ifstream>(unv.file_name, std::ios::binary);
+  if (!*in) module_report::fail("unv/open, #" + module_convers::string_int(errno ? errno : 1));
+  unv.lines = module_dataset::line_source(std::move(in));
 }
 
 int search_dataset_delimiter(unv_file& unv) {
