@@ -176,7 +176,13 @@ struct grid {
   int nver() const { return (nx + 1) * (ny + 1); }
   int nel() const { return 2 * nx * ny; }
 
-  std::string mfm() const {
+  // The mesh arrays, flat and 1-based in meaning: mm, nra, nrv by triangle (3 each), z by
+  // vertex (2 each), nsd by triangle.
+  struct arrays {
+    std::vector<int> mm, nra, nrv, nsd;
+    std::vector<double> z;
+  };
+  arrays build() const {
     const auto id = [&](int i, int j) { return 1 + i + j * (nx + 1); };
     const auto u = [&](int i) { return static_cast<double>(i) / nx; };
     const auto v = [&](int j) { return static_cast<double>(j) / ny; };
@@ -186,29 +192,37 @@ struct grid {
         ij.push_back({{{i, j}, {i + 1, j}, {i + 1, j + 1}}});
         ij.push_back({{{i, j}, {i + 1, j + 1}, {i, j + 1}}});
       }
-    std::ostringstream s;
-    s.precision(17);
-    s << nel() << ' ' << nver() << ' ' << nver() << " 2 3 3 3 0\n";
-    for (const auto& t : ij) s << id(t[0].first, t[0].second) << ' ' << id(t[1].first, t[1].second)
-                               << ' ' << id(t[2].first, t[2].second) << '\n';
-    for (const auto& t : ij) {
-      for (int e = 0; e < 3; ++e) {
-        const auto a = t[e], b = t[(e + 1) % 3];
-        s << edge_ref(u(a.first), v(a.second), u(b.first), v(b.second)) << ' ';
-      }
-      s << '\n';
-    }
-    for (std::size_t k = 0; k < ij.size(); ++k) s << "0 0 0\n";
-    for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) s << x(u(i), v(j)) << ' ' << y(u(i), v(j)) << '\n';
+    arrays a;
     for (const auto& t : ij) {
       double cu = 0, cv = 0;
-      for (const auto& p : t) {
+      for (int e = 0; e < 3; ++e) {
+        const auto p = t[static_cast<std::size_t>(e)], q = t[static_cast<std::size_t>((e + 1) % 3)];
+        a.mm.push_back(id(p.first, p.second));
+        a.nra.push_back(edge_ref(u(p.first), v(p.second), u(q.first), v(q.second)));
+        a.nrv.push_back(0);
         cu += u(p.first) / 3;
         cv += v(p.second) / 3;
       }
-      s << subdomain(cu, cv) << '\n';
+      a.nsd.push_back(subdomain(cu, cv));
     }
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        a.z.push_back(x(u(i), v(j)));
+        a.z.push_back(y(u(i), v(j)));
+      }
+    return a;
+  }
+
+  std::string mfm() const {
+    const auto a = build();
+    std::ostringstream s;
+    s.precision(17);
+    s << nel() << ' ' << nver() << ' ' << nver() << " 2 3 3 3 0\n";
+    for (const auto* list : {&a.mm, &a.nra, &a.nrv})
+      for (std::size_t k = 0; k < list->size(); k += 3)
+        s << (*list)[k] << ' ' << (*list)[k + 1] << ' ' << (*list)[k + 2] << '\n';
+    for (std::size_t k = 0; k < a.z.size(); k += 2) s << a.z[k] << ' ' << a.z[k + 1] << '\n';
+    for (const int r : a.nsd) s << r << '\n';
     return s.str();
   }
 };

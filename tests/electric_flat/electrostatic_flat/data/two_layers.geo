@@ -1,0 +1,22 @@
+// Unit square, two layers: y < 0.5 and y > 0.5.
+Point(1) = {0, 0, 0, 0.25};
+Point(2) = {1, 0, 0, 0.25};
+Point(3) = {1, 0.5, 0, 0.25};
+Point(4) = {1, 1, 0, 0.25};
+Point(5) = {0, 1, 0, 0.25};
+Point(6) = {0, 0.5, 0, 0.25};
+Line(1) = {1, 2};
+Line(2) = {2, 3};
+Line(3) = {3, 4};
+Line(4) = {4, 5};
+Line(5) = {5, 6};
+Line(6) = {6, 1};
+Line(7) = {6, 3};
+Curve Loop(1) = {1, 2, -7, 6};
+Curve Loop(2) = {7, 3, 4, 5};
+Plane Surface(1) = {1};
+Plane Surface(2) = {2};
+Physical Curve(1) = {1};
+Physical Curve(3) = {4};
+Physical Surface(1) = {1};
+Physical Surface(2) = {2};
