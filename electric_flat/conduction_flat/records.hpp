@@ -1,0 +1,149 @@
+// The input of conduction_flat: the condition records, the conductivities, the option
+// flags and the file names, filled once by a data reader (readxml or endat) and read by
+// the rest of the run.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace derivados {
+
+// Constant conditions: per entry a line reference (or a vertex number for blocking
+// points), the value that applies to it and, for total currents, the thickness in
+// metres through which the current enters.
+struct const_block {
+  static constexpr std::size_t capacity = 100;
+  std::vector<int> referencia;
+  std::vector<double> valor;
+  std::vector<double> thickness;
+
+  int numero() const { return static_cast<int>(referencia.size()); }
+  // Appends the references of one condition, all with the same value and thickness.
+  // A record that would overflow ends the run with a message naming `what`.
+  void append(const std::vector<int>& refs, double value, double thick, std::string_view what,
+              std::string_view reader);
+
+  bool operator==(const const_block&) const = default;
+};
+
+// The electrical conductivity per subdomain, in S/m.
+struct property_table {
+  static constexpr std::size_t capacity = 100;
+  static constexpr std::size_t table_capacity = 100;
+  static constexpr std::size_t name_length = 120;
+
+  // Material kinds (iopermir).
+  static constexpr int none = 0, function = 1, constant = 2, temperature_table = 3;
+
+  struct entry {
+    int referencia = 0;
+    int iopermir = none;
+    // Temperature table by columns: tab[0] temperatures, tab[1] values in x, tab[2]
+    // values in y, one value per point.
+    std::array<std::vector<double>, 3> tab;
+    double valx = 0.0;
+    double valy = 0.0;
+    std::string fun;  // function name of a kind-1 entry
+
+    int ntab() const { return static_cast<int>(tab[0].size()); }
+    bool operator==(const entry&) const = default;
+  };
+  std::vector<entry> entries;
+
+  int numero() const { return static_cast<int>(entries.size()); }
+  // The entry that applies to a subdomain: the last one with that reference; null when
+  // none has it.
+  const entry* find(int reference) const;
+
+  bool operator==(const property_table&) const = default;
+};
+
+struct records {
+  const_block blofron;     // Dirichlet potential (V) per line reference
+  const_block blopun;      // blocking points: potential (V) per vertex number
+  const_block neuman;      // normal current density (A/m^2) per line reference
+  const_block inten;       // total current (A) entering through a line reference, with its thickness
+  property_table conduc;   // conductivity per subdomain
+
+  bool operator==(const records&) const = default;
+};
+
+}  // namespace derivados
+
+namespace dcurrent_2d {
+
+inline constexpr std::size_t function_refs_capacity = 50;
+inline constexpr std::size_t function_name_length = 255;
+// Total-current entries that can be applied (one summed line length each).
+inline constexpr std::size_t total_current_capacity = 50;
+
+// Option flags and function-condition lists set by the data readers.
+struct options {
+  int iop = 0;   // area quadrature: 1 barycentre, 2 vertices, 3 edge midpoints
+  int iopf = 0;  // line quadrature: 1 two-point Gauss, 2 end points
+  int iopblo = 0, iopblo1 = 0, iopblo2 = 0, iopblo3 = 0;  // Dirichlet: any, function, constant, points
+  std::vector<int> irefd;  // line references of the Dirichlet condition by function
+  std::string dirbc_func;
+  int iopneu = 0, iopinneu1 = 0, iopinneu2 = 0;  // normal current density: any, function, constant
+  std::vector<int> irefn;  // line references of the Neumann condition by function
+  std::string neubc_func;
+  int iopint = 0, iopint2 = 0;  // total currents given; given by constants (inten)
+  int iopteta = 0;              // a material needs the nodal temperature
+  int ichneu = 0;               // 1: no Dirichlet line condition (pure Neumann problem)
+
+  int nrd() const { return static_cast<int>(irefd.size()); }
+  int nrn() const { return static_cast<int>(irefn.size()); }
+
+  bool operator==(const options&) const = default;
+};
+
+}  // namespace dcurrent_2d
+
+namespace fich_electros {
+
+inline constexpr std::size_t name_length = 245;
+
+struct file_names {
+  std::string fichma;              // mesh; its extension selects the reader
+  std::string fichsol;             // potential outputs
+  std::string fichelectricfield;   // electric-field output (per triangle)
+  std::string fichcurrentdensity;  // current-density output (per triangle)
+  std::string fichteta;            // nodal temperature (.mff or .vtu)
+
+  bool operator==(const file_names&) const = default;
+};
+
+}  // namespace fich_electros
+
+namespace conduction_flat {
+
+// Everything a data reader fills.
+struct input_data {
+  derivados::records rec;
+  dcurrent_2d::options opt;
+  fich_electros::file_names files;
+
+  bool operator==(const input_data&) const = default;
+};
+
+// A text cut to a fixed length and without trailing blanks, as fixed-length fields keep it.
+std::string cut(std::string_view text, std::size_t length);
+
+// ichneu: 0 when Dirichlet line conditions (by function or by constant) are given,
+// else 1; blocking points do not count.
+int no_dirichlet(const input_data& data);
+
+// Ends the run with a message when `adding` more entries do not fit in a table of
+// `capacity` holding `used`.
+void check_room(std::size_t used, std::size_t adding, std::size_t capacity, std::string_view what,
+                std::string_view reader);
+
+// Checks what the solver cannot work with, before the mesh is read: the quadrature
+// options (iop 1 to 3, iopf 1 or 2), at most 50 total-current entries, and a positive
+// thickness for each. A failure ends the run with an ERROR line (status 1).
+void check_data(const input_data& data);
+
+}  // namespace conduction_flat
