@@ -178,6 +178,17 @@ TEST_P(TemperatureTable, GivesThePermittivityOfTheInterpolatedValue) {
 INSTANTIATE_TEST_SUITE_P(Files, TemperatureTable,
                          testing::Values("temperature.mff", "temperature.vtu"));
 
+// The bundled example, run as the README says, gives the exact two-layer solution.
+TEST(Run, BundledExample) {
+  run_case c;
+  const auto example = data_dir.parent_path().parent_path().parent_path().parent_path() /
+                       "examples" / "capacitor";
+  std::filesystem::copy(example, c.dir.path(), std::filesystem::copy_options::recursive);
+  const auto r = c.run("-xml capacitor.dat.xml");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  expect_two_layer_solution(c, 100.0);
+}
+
 TEST(Run, DialogueGivesTheSameFilesAsTheDataFile) {
   run_case xml, dialogue;
   for (const auto* c : {&xml, &dialogue}) c->write("mesh.mfm", two_layer_grid().mfm());
