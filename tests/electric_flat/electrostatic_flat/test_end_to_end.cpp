@@ -309,6 +309,23 @@ TEST(Run, FailedInputCheckEndsBeforeTheMesh) {
   EXPECT_FALSE(c.exists("fichpot"));
 }
 
+TEST(Run, BlockingVertexWithoutAMeshFileFails) {
+  run_case c;
+  case_file k;
+  k.mesh = "missing.mfm";
+  k.neumann = {{"Zero", true, {1}, 0.0, false, {}, ""}};
+  k.materials = {{"1", "Vacuum"}};
+  c.write("case.dat.xml", k.text());
+  c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
+  const auto r = c.run("-xml case.dat.xml");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error assigning blocking node\n");
+  EXPECT_NE(r.out.find("Neumann problem: assigning 0.0 to last vertex\n"
+                       "Neumann problem: error opening mesh file\n"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(Run, CommandLineOtherThanXmlIsRefused) {
   run_case c;
   auto r = c.run("-dat case.dat.xml");
