@@ -1,0 +1,294 @@
+// conduction_flat end to end: the program run on small cases in a scratch folder, its
+// result files read back through VTK and compared with exact solutions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dc_cases.hpp"
+#include "module_writevtu.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using dc_test::case_file;
+using dc_test::grid;
+using dc_test::material;
+
+const std::string program = CONDUCTION_FLAT_PROGRAM;
+
+struct run_case {
+  test_support::scratch_dir dir{"dc-run"};
+  test_support::run_result result;
+
+  run_case(const case_file& c, const std::vector<material>& mats, const grid& g = {},
+           const std::string& args = "-xml", const std::string& dialogue = {}) {
+    test_support::write_file(dir / "mesh.mfm", g.mfm());
+    test_support::write_file(dir / "local.dat.xml", c.text());
+    test_support::write_file(dir / "materials.dat.xml", dc_test::materials_text(mats));
+    result = test_support::run(program + (args.empty() ? "" : " " + args), dir.path(), dialogue);
+  }
+  test_support::vtk_grid vtk(const std::string& name) const { return test_support::read_vtk(dir / name); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+};
+
+// Checks a vtk point field against f(x, y) (scalar) or the vector (fx, fy, 0).
+void expect_field(const test_support::vtk_grid& g, const std::string& name, int components,
+                  const std::function<std::array<double, 2>(double, double)>& f, double tol,
+                  const std::string& what) {
+  ASSERT_TRUE(g.point_data.count(name)) << what << ": no point data " << name;
+  const auto& a = g.point_data.at(name);
+  ASSERT_EQ(a.components, components) << what;
+  ASSERT_EQ(a.tuples, static_cast<int>(g.points.size())) << what;
+  for (std::size_t p = 0; p < g.points.size(); ++p) {
+    const auto want = f(g.points[p][0], g.points[p][1]);
+    const double* v = &a.values[p * static_cast<std::size_t>(components)];
+    EXPECT_NEAR(v[0], want[0], tol) << what << " " << name << " at (" << g.points[p][0] << ", " << g.points[p][1] << ")";
+    if (components == 3) {
+      EXPECT_NEAR(v[1], want[1], tol) << what << " " << name;
+      EXPECT_EQ(v[2], 0.0) << what << " " << name;
+    }
+  }
+}
+
+case_file bar_case() {
+  case_file c;
+  c.dirichlet = {{"ground", {dc_test::constant({4}, 0.0)}}};
+  c.materials = {{"1", "resistor"}};
+  return c;
+}
+
+// A bar [0, 2] x [0, 0.5], grounded on its left line, fed on its right line: the
+// potential is linear in x and the current density uniform, exactly represented by
+// linear triangles.
+TEST(ConductionFlat, FedBarHasTheExactLinearPotentialAndUniformCurrentDensity) {
+  struct feed {
+    const char* what;
+    std::function<void(case_file&)> set;
+    material resistor;
+    double slope;    // dV/dx
+    double current;  // Jx
+  };
+  const double I = 2.0, t = 0.01, w = 0.5, sigma = 5.0, Jn = 3.0;
+  const std::vector<feed> feeds = {
+      {"total current", [&](case_file& c) { c.currents = {{"feed", {2}, I, t}}; }, dc_test::isotropic("resistor", sigma),
+       I / (sigma * w * t), -I / (w * t)},
+      {"total current, orthotropic", [&](case_file& c) { c.currents = {{"feed", {2}, I, t}}; },
+       dc_test::orthotropic("resistor", sigma, 0.25), I / (sigma * w * t), -I / (w * t)},
+      {"normal current density", [&](case_file& c) { c.neumann = {{"feed", {dc_test::constant({2}, Jn)}}}; },
+       dc_test::isotropic("resistor", sigma), Jn / sigma, -Jn},
+      {"empty function Dirichlet after the constant one",
+       [&](case_file& c) {
+         c.currents = {{"feed", {2}, I, t}};
+         c.dirichlet.push_back({"nothing", {dc_test::function({}, "Function defined by user")}});
+       },
+       dc_test::isotropic("resistor", sigma), I / (sigma * w * t), -I / (w * t)},
+  };
+  for (const auto& f : feeds) {
+    case_file c = bar_case();
+    f.set(c);
+    const run_case r(c, {f.resistor});
+    ASSERT_EQ(r.result.status, 0) << f.what << "\n" << r.result.out << r.result.err;
+    const double tol = 1e-9 * std::abs(f.slope * 2);
+    expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+                 [&](double x, double) { return std::array<double, 2>{f.slope * x, 0}; }, tol, f.what);
+    expect_field(r.vtk("En.vtu"), "Electric field (N/C)", 3,
+                 [&](double, double) { return std::array<double, 2>{-f.slope, 0}; }, tol, f.what);
+    expect_field(r.vtk("Jcn1.vtu"), "Current density (A/m^2)", 3,
+                 [&](double, double) { return std::array<double, 2>{f.current, 0}; }, 1e-9 * std::abs(f.current),
+                 f.what);
+    // The text files: the potential (count, then one value per vertex) and the
+    // current density per triangle (count, then the pairs), in single precision.
+    std::istringstream pot(test_support::read_file(r.dir / "fichsol"));
+    int n = 0;
+    pot >> n;
+    EXPECT_EQ(n, 15) << f.what;
+    std::istringstream dc(test_support::read_file(r.dir / "fichdc"));
+    dc >> n;
+    ASSERT_EQ(n, 16) << f.what;
+    for (int k = 0; k < n; ++k) {
+      double jx = 0, jy = 0;
+      dc >> jx >> jy;
+      EXPECT_NEAR(jx, f.current, 1e-6 * std::abs(f.current)) << f.what;
+      EXPECT_NEAR(jy, 0.0, 1e-6 * std::abs(f.current)) << f.what;
+    }
+    for (const char* file : {"fiche", "p.dat", "t.dat", "u.dat"}) EXPECT_TRUE(r.exists(file)) << f.what << file;
+  }
+}
+
+TEST(ConductionFlat, TwoMaterialsInSeriesSplitThePotentialDropByTheirConductivities) {
+  grid g;  // [0, 2] x [0, 0.5]; subdomain 1 on x < 1, 2 on x > 1
+  g.subdomain = [](double x, double) { return x < 1 ? 1 : 2; };
+  case_file c;
+  c.dirichlet = {{"low", {dc_test::constant({4}, 0.0)}}, {"high", {dc_test::constant({2}, 10.0)}}};
+  c.materials = {{"1", "poor"}, {"2", "good"}};
+  const run_case r(c, {dc_test::isotropic("poor", 1.0), dc_test::isotropic("good", 4.0)}, g);
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  // Resistances per unit length 1/1 and 1/4 in series: 8 V across the first half, 2 V
+  // across the second; the same current density -8 A/m^2 flows through both.
+  const auto V = [](double x, double) { return std::array<double, 2>{x <= 1 ? 8 * x : 8 + 2 * (x - 1), 0}; };
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1, V, 1e-9, "series");
+  for (const char* file : {"Jcn1.vtu", "Jcn2.vtu"}) {
+    const auto sub = r.vtk(file);
+    expect_field(sub, "Current density (A/m^2)", 3, [](double, double) { return std::array<double, 2>{-8.0, 0}; },
+                 1e-9, file);
+    EXPECT_EQ(sub.points.size(), 9u) << file;  // the 3 x 3 vertices of its half
+    EXPECT_EQ(sub.cells.size(), 8u) << file;
+    for (const auto& p : sub.points) EXPECT_TRUE(std::string(file) == "Jcn1.vtu" ? p[0] <= 1 : p[0] >= 1);
+  }
+}
+
+TEST(ConductionFlat, AConstantAndAFunctionDirichletConditionAreBothApplied) {
+  case_file c = bar_case();
+  c.dirichlet.push_back({"top", {dc_test::function({2}, "Function defined by user")}});  // 10 V
+  const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{5 * x, 0}; }, 1e-9, "two Dirichlet kinds");
+}
+
+TEST(ConductionFlat, TheDialogueGivesTheFilesOfTheDataFile) {
+  case_file c = bar_case();
+  c.currents = {{"feed", {2}, 2.0, 0.01}};
+  const std::vector<material> mats = {dc_test::isotropic("resistor", 5.0)};
+  const run_case xml(c, mats);
+  ASSERT_EQ(xml.result.status, 0) << xml.result.err;
+  const std::string dialogue =
+      "mesh.mfm\nfichsol\nfiche\nfichdc\n"
+      "1\n0\n1\n0\n1\n4\n0.0\n"  // Dirichlet: one constant line
+      "0\n"                      // no normal current density
+      "1\n1\n1\n2\n2.0\n0.01\n"  // one total current
+      "3\n1\n"                   // edge-midpoint and Gauss rules
+      "1\n1\n2\n5.0 5.0\n";      // one constant material
+  const run_case ask(c, mats, {}, "", dialogue);
+  ASSERT_EQ(ask.result.status, 0) << ask.result.err;
+  EXPECT_EQ(ask.result.out.substr(0, 13), "Reading data\n");
+  for (const char* file :
+       {"fichsol", "fichsol.vtu", "fiche", "En.vtu", "fichdc", "Jcn1.vtu", "p.dat", "t.dat", "u.dat"}) {
+    ASSERT_TRUE(ask.exists(file)) << file;
+    EXPECT_EQ(test_support::read_file(ask.dir / file), test_support::read_file(xml.dir / file)) << file;
+  }
+}
+
+TEST(ConductionFlat, AnyArgumentReadsLocalDatXml) {
+  case_file c = bar_case();
+  c.currents = {{"feed", {2}, 2.0, 0.01}};
+  const run_case r(c, {dc_test::isotropic("resistor", 5.0)}, {}, "some/other.xml");
+  EXPECT_EQ(r.result.status, 0) << r.result.err;
+  EXPECT_NE(r.result.out.find("fopen (xmlfile), local.dat.xml"), std::string::npos);
+  EXPECT_TRUE(r.exists("fichsol.vtu"));
+}
+
+// A table conductivity sigma(T) = 1 + T / 10 under a uniform 40 degrees: the fed bar
+// with sigma 5, the temperature read from a nodal field file or from a VTU file.
+TEST(ConductionFlat, TemperatureTablesReadTheNodalTemperature) {
+  const grid g;
+  for (const std::string file : {"field.mff", "field.vtu"}) {
+    case_file c = bar_case();
+    c.currents = {{"feed", {2}, 2.0, 0.01}};
+    c.temperature = file;
+    test_support::scratch_dir dir("dc-temperature");
+    if (file == "field.mff") {
+      std::string text = std::to_string(g.nver()) + "\n";
+      for (int v = 0; v < g.nver(); ++v) text += "40.0 ";
+      test_support::write_file(dir / file, text + "\n");
+    } else {
+      fem::array2<int> mm(3, 1);
+      mm(1, 1) = 1, mm(2, 1) = 2, mm(3, 1) = 3;
+      fem::array2<double> z(2, static_cast<std::size_t>(g.nver()));
+      for (int v = 1; v <= g.nver(); ++v) z(1, static_cast<std::size_t>(v)) = g.x(v), z(2, static_cast<std::size_t>(v)) = g.y(v);
+      const std::vector<double> T(static_cast<std::size_t>(g.nver()), 40.0);
+      testing::internal::CaptureStdout();
+      module_writevtu::writevtu(1, g.nver(), mm, z, "triangle", T, "Temperature", "scalar", "node",
+                                (dir / file).string());
+      testing::internal::GetCapturedStdout();
+    }
+    run_case r(c, {dc_test::table("resistor", {0.0, 100.0}, {1.0, 11.0})});
+    std::filesystem::copy_file(dir / file, r.dir / file);
+    r.result = test_support::run(program + " -xml", r.dir.path());
+    ASSERT_EQ(r.result.status, 0) << file << "\n" << r.result.out << r.result.err;
+    expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+                 [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, file);
+    expect_field(r.vtk("Jcn1.vtu"), "Current density (A/m^2)", 3,
+                 [](double, double) { return std::array<double, 2>{-400, 0}; }, 1e-7, file);
+  }
+}
+
+TEST(ConductionFlat, ProblemsWithoutDirichletLineEndWithTheirBlockAndStatusOne) {
+  const std::string three = "   \n";
+  struct neumann_case {
+    const char* what;
+    std::vector<dc_test::total_current> currents;
+    std::string block;
+  };
+  const std::vector<neumann_case> cases = {
+      {"net current", {{"in", {2}, 2.0, 0.01}},
+       three + std::string(40, '!') + "\n     The problem has no solution\n     Please, verify the data\n" +
+           std::string(39, '!') + "\n" + three},
+      {"balanced currents", {{"in", {2}, 2.0, 0.01}, {"out", {4}, -2.0, 0.01}},
+       three + std::string(51, '!') +
+           "\n     The solution of the problem is not unique\n     Please, introduce the value of V in one point\n"
+           "     in the Data button\n" +
+           std::string(52, '!') + "\n" + three},
+  };
+  for (const auto& k : cases) {
+    case_file c;
+    c.currents = k.currents;
+    c.materials = {{"1", "resistor"}};
+    const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+    EXPECT_EQ(r.result.status, 1) << k.what;
+    EXPECT_NE(r.result.out.find(k.block), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_FALSE(r.exists("fichsol")) << k.what;
+    EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
+  }
+}
+
+TEST(ConductionFlat, StopsEndWithStatusOneAndTheirMessage) {
+  struct stop_case {
+    const char* what;
+    std::function<void(case_file&)> set;
+    material resistor;
+    const char* out;  // on standard output
+    const char* err;  // on standard error
+  };
+  const std::vector<stop_case> cases = {
+      {"unknown Dirichlet function",
+       [](case_file& c) { c.dirichlet.push_back({"f", {dc_test::function({2}, "Foo")}}); },
+       dc_test::isotropic("resistor", 5.0), "Dirichlet BC as a function not recognized:Foo\n", ""},
+      {"unknown conductivity function", [](case_file&) {}, dc_test::by_function("resistor"),
+       "ERROR: Electric conductivity: resistor, Function descriptor not found\n", ""},
+      {"subdomain without material", [](case_file& c) { c.materials = {{"2", "resistor"}}; },
+       dc_test::isotropic("resistor", 5.0), "", "STOP dominio sin asignar conductividad\n"},
+      {"mesh without extension", [](case_file& c) { c.mesh = "mesh"; }, dc_test::isotropic("resistor", 5.0), "",
+       "STOP Mesh file has not extension: unable to identify mesh format\n"},
+      {"unknown mesh extension", [](case_file& c) { c.mesh = "mesh.msh"; }, dc_test::isotropic("resistor", 5.0), "",
+       "STOP Unrecognized mesh file extension\n"},
+      {"zero thickness", [](case_file& c) { c.currents = {{"feed", {2}, 2.0, 0.0}}; },
+       dc_test::isotropic("resistor", 5.0), "",
+       "ERROR: conduction_flat: total current on line reference 2 has thickness 0."},
+  };
+  for (const auto& k : cases) {
+    case_file c = bar_case();
+    k.set(c);
+    const run_case r(c, {k.resistor});
+    EXPECT_EQ(r.result.status, 1) << k.what;
+    EXPECT_NE(r.result.out.find(k.out), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_NE(r.result.err.find(k.err), std::string::npos) << k.what << "\n" << r.result.err;
+    EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
+  }
+}
+
+TEST(ConductionFlat, AnUpperCaseMeshExtensionIsReadAsText) {
+  case_file c = bar_case();
+  c.mesh = "mesh.MFM";
+  c.dirichlet.push_back({"high", {dc_test::constant({2}, 10.0)}});
+  run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+  std::filesystem::copy_file(r.dir / "mesh.mfm", r.dir / "mesh.MFM");
+  r.result = test_support::run(program + " -xml", r.dir.path());
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{5 * x, 0}; }, 1e-9, "mesh.MFM");
+}
+
+}  // namespace
