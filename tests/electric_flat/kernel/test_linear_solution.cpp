@@ -68,7 +68,7 @@ TEST(LinearSolution, IsReproducedFromMfmAndMumFilesInAnyVertexOrder) {
 namespace {
 
 std::string fixed(long long v) {
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%10lld", v);
   return buf;
 }
