@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -56,6 +57,70 @@ struct grid {
     for (const int r : sd) s << r << ' ';
     s << '\n';
     return s.str();
+  }
+
+  // The same mesh as a universal file (fixed-width fields: integers of 10 characters,
+  // reals of 25): the left and right lines as rods in the groups 4 and 2, the
+  // triangles as plane linear triangles in group 1 (every subdomain 1).
+  std::string unv() const {
+    const auto id = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+    std::string s;
+    char buf[128];
+    const auto ints = [&](std::initializer_list<long> values) {
+      for (const long v : values) {
+        std::snprintf(buf, sizeof buf, "%10ld", v);
+        s += buf;
+      }
+      s += '\n';
+    };
+    const auto reals = [&](double a, double b) {
+      std::snprintf(buf, sizeof buf, "%25.16E%25.16E%25.16E\n", a, b, 0.0);
+      s += buf;
+    };
+    s += "    -1\n  2411\n";
+    for (int v = 1; v <= nver(); ++v) {
+      ints({v, 1, 1, 11});
+      reals(x(v), y(v));
+    }
+    s += "    -1\n    -1\n  2412\n";
+    long label = 0;
+    std::vector<long> left, right, area;
+    for (int j = 0; j < ny; ++j) {
+      ints({++label, 11, 1, 0, 7, 2});
+      ints({0, 0, 0});
+      ints({id(0, j + 1), id(0, j)});
+      left.push_back(label);
+      ints({++label, 11, 1, 0, 7, 2});
+      ints({0, 0, 0});
+      ints({id(nx, j), id(nx, j + 1)});
+      right.push_back(label);
+    }
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+        ints({++label, 41, 1, 0, 7, 3});
+        ints({a, b, c});
+        area.push_back(label);
+        ints({++label, 41, 1, 0, 7, 3});
+        ints({a, c, d});
+        area.push_back(label);
+      }
+    s += "    -1\n    -1\n  2467\n";
+    const auto group = [&](long number, const std::string& name, const std::vector<long>& elements) {
+      ints({number, 0, 0, 0, 0, 0, 0, static_cast<long>(elements.size())});
+      s += name + '\n';
+      for (std::size_t e = 0; e < elements.size(); e += 2) {
+        if (e + 1 < elements.size())
+          ints({8, elements[e], 0, 0, 8, elements[e + 1], 0, 0});
+        else
+          ints({8, elements[e], 0, 0});
+      }
+    };
+    group(4, "left", left);
+    group(2, "right", right);
+    group(1, "bar", area);
+    s += "    -1\n";
+    return s;
   }
 };
 

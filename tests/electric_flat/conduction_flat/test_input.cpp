@@ -33,7 +33,7 @@ read_result read_case(const case_file& c, const std::vector<material>& mats) {
 
 const std::vector<material> copper = {dc_test::isotropic("copper", 5.0)};
 
-TEST(Readxml, EveryConditionWithReferencesIsKeptAndSwitchesOnItsKind) {
+TEST(ConductionReadxml, EveryConditionWithReferencesIsKeptAndSwitchesOnItsKind) {
   case_file c;
   c.dirichlet = {{"left", {dc_test::constant({4}, 0.0)}},
                  {"right", {dc_test::function({2}, "Function defined by user")}},
@@ -56,7 +56,7 @@ TEST(Readxml, EveryConditionWithReferencesIsKeptAndSwitchesOnItsKind) {
       << r.run.out;
 }
 
-TEST(Readxml, NormalCurrentDensitiesOfBothKindsAndTheBlankPaddedSkipMessage) {
+TEST(ConductionReadxml, NormalCurrentDensitiesOfBothKindsAndTheBlankPaddedSkipMessage) {
   case_file c;
   c.neumann = {{"n1",
                 {dc_test::constant({1}, 3.5), dc_test::function({3}, "Example_2")}},
@@ -79,7 +79,7 @@ TEST(Readxml, NormalCurrentDensitiesOfBothKindsAndTheBlankPaddedSkipMessage) {
   EXPECT_NE(r.run.out.find("Constant Neumann" + blanks + " with 0 references: skipping\n"), std::string::npos);
 }
 
-TEST(Readxml, TotalCurrentsTakeOneEntryPerReference) {
+TEST(ConductionReadxml, TotalCurrentsTakeOneEntryPerReference) {
   case_file c;
   c.neumann = {{"n", {dc_test::constant({1}, 2.0)}}};
   c.currents = {{"in", {3, 4}, 2.0, 0.01}, {"none", {}, 1.0, 1.0}, {"out", {1}, -2.0, 0.02}};
@@ -98,7 +98,7 @@ TEST(Readxml, TotalCurrentsTakeOneEntryPerReference) {
             std::string::npos);
 }
 
-TEST(Readxml, MaterialsOfEveryKindEachWithItsDominioLine) {
+TEST(ConductionReadxml, MaterialsOfEveryKindEachWithItsDominioLine) {
   case_file c;
   c.materials = {{"1", "copper"}, {"2", "layered"}, {"3", "Material name"}, {"4", "hot"}, {"5", "hot"}};
   c.temperature = "field.mff";
@@ -139,7 +139,7 @@ TEST(Readxml, MaterialsOfEveryKindEachWithItsDominioLine) {
   EXPECT_EQ(reads, 2u);
 }
 
-TEST(Readxml, FaultsOfTheFilesEndTheRunWithStatusOne) {
+TEST(ConductionReadxml, FaultsOfTheFilesEndTheRunWithStatusOne) {
   struct fault {
     const char* what;
     std::vector<material> mats;
@@ -194,7 +194,7 @@ const char* full_dialogue =
     "3\n1\n'Material name'\n"
     "temperature.vtu\n";
 
-TEST(Endat, ReadsEveryBlockOfTheDialogue) {
+TEST(ConductionEndat, ReadsEveryBlockOfTheDialogue) {
   input_data data;
   std::istringstream in(full_dialogue);
   const auto r = test_support::run_inline([&] { conduction_flat::endat(in, data); });
@@ -237,7 +237,7 @@ TEST(Endat, ReadsEveryBlockOfTheDialogue) {
   EXPECT_EQ(data.opt, want.opt);
 }
 
-TEST(Endat, AnEarlyEndOfTheAnswersEndsTheRun) {
+TEST(ConductionEndat, AnEarlyEndOfTheAnswersEndsTheRun) {
   input_data data;
   std::istringstream in("mesh.mfm\npot\nfield\ncurrent\n1\n0\n");
   const auto r = test_support::run_inline([&] { conduction_flat::endat(in, data); });
@@ -246,7 +246,7 @@ TEST(Endat, AnEarlyEndOfTheAnswersEndsTheRun) {
   EXPECT_NE(r.err.find("end of the data input"), std::string::npos) << r.err;
 }
 
-TEST(CheckData, RejectsWhatTheSolverCannotApply) {
+TEST(ConductionCheckData, RejectsWhatTheSolverCannotApply) {
   struct bad {
     const char* what;
     std::function<void(input_data&)> change;

@@ -54,7 +54,7 @@ double sum(const fem::array1<double>& b) { return std::accumulate(b.begin(), b.e
 // and edges of length 0.25.
 const dc_test::grid bar;
 
-TEST(Semi, WithoutSourcesOrLineDataTheRightHandSideIsZero) {
+TEST(ConductionSemi, WithoutSourcesOrLineDataTheRightHandSideIsZero) {
   const auto mesh = mesh_of(bar);
   const auto r = semi(mesh, options());
   ASSERT_EQ(r.run.status, 0);
@@ -62,7 +62,7 @@ TEST(Semi, WithoutSourcesOrLineDataTheRightHandSideIsZero) {
   EXPECT_TRUE(r.areafi.empty());
 }
 
-TEST(Semi, TotalCurrentIsAUniformDensityOverTheLengthOfItsLine) {
+TEST(ConductionSemi, TotalCurrentIsAUniformDensityOverTheLengthOfItsLine) {
   const auto mesh = mesh_of(bar);
   auto d = options();
   total_current(d, 2, 2.0, 0.01);
@@ -78,7 +78,7 @@ TEST(Semi, TotalCurrentIsAUniformDensityOverTheLengthOfItsLine) {
   EXPECT_NEAR(sum(r.b), 200.0, 1e-12);  // the current per metre of depth
 }
 
-TEST(Semi, EveryMatchingEntryAddsItsLengthButTheFirstGivesTheValue) {
+TEST(ConductionSemi, EveryMatchingEntryAddsItsLengthButTheFirstGivesTheValue) {
   const auto mesh = mesh_of(bar);
   auto d = options();
   total_current(d, 2, 2.0, 0.01);
@@ -89,7 +89,7 @@ TEST(Semi, EveryMatchingEntryAddsItsLengthButTheFirstGivesTheValue) {
   EXPECT_NEAR(sum(r.b), 200.0, 1e-12);
 }
 
-TEST(Semi, ANormalCurrentDensityAndATotalCurrentOnOneLineBothEnter) {
+TEST(ConductionSemi, ANormalCurrentDensityAndATotalCurrentOnOneLineBothEnter) {
   const auto mesh = mesh_of(bar);
   auto d = options();
   total_current(d, 2, 2.0, 0.01);
@@ -103,7 +103,7 @@ TEST(Semi, ANormalCurrentDensityAndATotalCurrentOnOneLineBothEnter) {
 
 // The top line (reference 3) under the function "Example_1", +12x there, integrated by
 // the two-point Gauss rule (exact here) or by the end points.
-TEST(Semi, NormalCurrentDensityByFunctionUnderBothLineRules) {
+TEST(ConductionSemi, NormalCurrentDensityByFunctionUnderBothLineRules) {
   const auto mesh = mesh_of(bar);
   const double L = 0.5;  // edge length along x
   for (const int iopf : {1, 2}) {
@@ -130,7 +130,7 @@ TEST(Semi, NormalCurrentDensityByFunctionUnderBothLineRules) {
   }
 }
 
-TEST(Semi, TheSourceOfTheThirdExampleUnderEveryAreaRule) {
+TEST(ConductionSemi, TheSourceOfTheThirdExampleUnderEveryAreaRule) {
   const auto mesh = mesh_of(bar);
   for (const int iop : {1, 2, 3}) {
     auto d = options(iop);
@@ -143,7 +143,7 @@ TEST(Semi, TheSourceOfTheThirdExampleUnderEveryAreaRule) {
   }
 }
 
-TEST(Semi, FaultsEndTheRunWithStatusOne) {
+TEST(ConductionSemi, FaultsEndTheRunWithStatusOne) {
   const auto mesh = mesh_of(bar);
   auto no_line = options();
   total_current(no_line, 7, 1.0, 0.01);

@@ -291,4 +291,18 @@ TEST(ConductionFlat, AnUpperCaseMeshExtensionIsReadAsText) {
                [](double x, double) { return std::array<double, 2>{5 * x, 0}; }, 1e-9, "mesh.MFM");
 }
 
+TEST(ConductionFlat, AUniversalFileMeshGivesTheSameBar) {
+  case_file c = bar_case();
+  c.mesh = "mesh.unv";
+  c.currents = {{"feed", {2}, 2.0, 0.01}};
+  run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+  test_support::write_file(r.dir / "mesh.unv", grid{}.unv());
+  r.result = test_support::run(program + " -xml", r.dir.path());
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "mesh.unv");
+  expect_field(r.vtk("Jcn1.vtu"), "Current density (A/m^2)", 3,
+               [](double, double) { return std::array<double, 2>{-400, 0}; }, 1e-7, "mesh.unv");
+}
+
 }  // namespace
