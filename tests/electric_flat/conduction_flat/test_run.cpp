@@ -122,9 +122,11 @@ TEST(ConductionFlat, TwoMaterialsInSeriesSplitThePotentialDropByTheirConductivit
   g.subdomain = [](double x, double) { return x < 1 ? 1 : 2; };
   case_file c;
   c.dirichlet = {{"low", {dc_test::constant({4}, 0.0)}}, {"high", {dc_test::constant({2}, 10.0)}}};
-  c.materials = {{"1", "poor"}, {"2", "good"}};
+  c.materials = {{"1", "poor"}, {"2", "good"}, {"9", "good"}};  // no triangle has subdomain 9
   const run_case r(c, {dc_test::isotropic("poor", 1.0), dc_test::isotropic("good", 4.0)}, g);
   ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.result.out.find("Jcn9.vtu not written: subdomain 9 has no triangle in the mesh\n"), std::string::npos);
+  EXPECT_FALSE(r.exists("Jcn9.vtu"));
   // Resistances per unit length 1/1 and 1/4 in series: 8 V across the first half, 2 V
   // across the second; the same current density -8 A/m^2 flows through both.
   const auto V = [](double x, double) { return std::array<double, 2>{x <= 1 ? 8 * x : 8 + 2 * (x - 1), 0}; };
@@ -303,6 +305,28 @@ TEST(ConductionFlat, AUniversalFileMeshGivesTheSameBar) {
                [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "mesh.unv");
   expect_field(r.vtk("Jcn1.vtu"), "Current density (A/m^2)", 3,
                [](double, double) { return std::array<double, 2>{-400, 0}; }, 1e-7, "mesh.unv");
+}
+
+// Blocking points come from the dialogue only: one fixes the potential of a problem
+// without Dirichlet line, and one outside the mesh is refused.
+TEST(ConductionFlat, BlockingPointsOfTheDialogue) {
+  const std::string head =
+      "mesh.mfm\nfichsol\nfiche\nfichdc\n"
+      "1\n0\n0\n1\n1\n";  // Dirichlet: one blocking point, its vertex next
+  const std::string tail =
+      "\n0.0\n"
+      "0\n"
+      "1\n1\n2\n2\n2.0\n0.01\n4\n-2.0\n0.01\n"  // 2 A in on the right, out on the left
+      "3\n1\n1\n1\n2\n5.0 5.0\n";
+  const run_case r(case_file{}, {}, {}, "", head + "1" + tail);
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "blocking point");
+  const run_case outside(case_file{}, {}, {}, "", head + "99" + tail);
+  EXPECT_EQ(outside.result.status, 1);
+  EXPECT_NE(outside.result.err.find("ERROR: dc2d: blocking point at vertex 99, the mesh has vertices 1 to 15"),
+            std::string::npos)
+      << outside.result.err;
 }
 
 }  // namespace
