@@ -2,6 +2,7 @@
 #include <string>
 
 #include "free_format.hpp"
+#include "electric_input.hpp"
 #include "readers.hpp"
 
 namespace conduction_flat {
@@ -14,7 +15,7 @@ constexpr std::string_view reader_name = "endat";
 int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
   int n = 0;
   ask(what, n);
-  if (n > 0) check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
+  if (n > 0) kernel2d::check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
   return n < 0 ? 0 : n;
 }
 
@@ -107,7 +108,7 @@ void endat(std::istream& in, input_data& data) {
   const int n = count(ask, "materials", derivados::property_table::capacity);
   for (int i = 0; i < n; ++i) material(ask, data);
   if (opt.iopteta == 1) ask.text("temperature file name", files.fichteta, fich_electros::name_length);
-  opt.ichneu = no_dirichlet(data);
+  opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
 }
 
 }  // namespace conduction_flat

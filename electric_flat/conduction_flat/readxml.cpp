@@ -5,6 +5,7 @@
 #include "module_report.hpp"
 #include "module_so_dependant.hpp"
 #include "module_xml_parser.hpp"
+#include "electric_input.hpp"
 #include "readers.hpp"
 
 namespace conduction_flat {
@@ -46,7 +47,7 @@ std::vector<double> reals(int unit, const std::string& path) {
 std::string text(int unit, const std::string& path, std::size_t length) {
   std::string value;
   xml::fread_char(unit, path, value);
-  return cut(value, length);
+  return kernel2d::cut(value, length);
 }
 
 void skipping(std::string_view kind, std::string_view block) {
@@ -86,7 +87,7 @@ void read_conditions(int unit, const condition_kind& k) {
         k.by_function = 1;
         k.function_name = text(unit, base + "Function name", dcurrent_2d::function_name_length);
         const std::string what = name + " by function";
-        check_room(k.refs.size(), refs.size(), dcurrent_2d::function_refs_capacity, what, reader_name);
+        kernel2d::check_room(k.refs.size(), refs.size(), dcurrent_2d::function_refs_capacity, what, reader_name);
         k.refs.insert(k.refs.end(), refs.begin(), refs.end());
       } else if (child == "A constant") {
         const auto refs = references(unit, base + "Line references");
@@ -97,7 +98,7 @@ void read_conditions(int unit, const condition_kind& k) {
         k.any = 1;
         k.by_constant = 1;
         const std::string what = name + " by constant";
-        check_room(k.block.referencia.size(), refs.size(), derivados::const_block::capacity, what, reader_name);
+        kernel2d::check_room(k.block.referencia.size(), refs.size(), derivados::const_block::capacity, what, reader_name);
         const double value = real(unit, base + "Constant value");
         k.block.append(refs, value, 0.0, what, reader_name);
       } else {
@@ -120,7 +121,7 @@ void read_total_currents(int unit, input_data& data) {
     data.opt.iopint = 1;
     data.opt.iopint2 = 1;
     const std::string what = std::string(current_block);
-    check_room(data.rec.inten.referencia.size(), refs.size(), derivados::const_block::capacity, what, reader_name);
+    kernel2d::check_room(data.rec.inten.referencia.size(), refs.size(), derivados::const_block::capacity, what, reader_name);
     const double current = real(unit, base + "/Constant value");
     const double thickness = real(unit, base + "/Thickness");
     data.rec.inten.append(refs, current, thickness, what, reader_name);
@@ -152,7 +153,7 @@ void read_table(int udb, const std::string& base, const std::string& material, d
   const std::string dir = base + "/" + form + "/";
   const auto t = reals(udb, dir + "Temperatures");
   if (t.empty()) module_report::fail("readxml: temperature table of material " + material + " has no temperature");
-  check_room(0, t.size(), derivados::property_table::table_capacity, "temperature table of material " + material,
+  kernel2d::check_room(0, t.size(), derivados::property_table::table_capacity, "temperature table of material " + material,
              reader_name);
   std::vector<double> vx, vy;
   if (form == "Isotropic") {
@@ -170,7 +171,7 @@ void read_table(int udb, const std::string& base, const std::string& material, d
 void read_materials(int unit, int udb, input_data& data) {
   const std::string root = "/Properties/Materials/Materials";
   const auto names = children(unit, root);
-  check_room(0, names.size(), derivados::property_table::capacity, "materials", reader_name);
+  kernel2d::check_room(0, names.size(), derivados::property_table::capacity, "materials", reader_name);
   for (const auto& r : names) {
     derivados::property_table::entry e;
     e.referencia = module_convers::int_char(r);
@@ -193,7 +194,7 @@ void read_materials(int unit, int udb, input_data& data) {
       }
       e.iopermir = derivados::property_table::constant;
     } else if (kind == "A function") {
-      e.fun = cut(m, derivados::property_table::name_length);
+      e.fun = kernel2d::cut(m, derivados::property_table::name_length);
       e.iopermir = derivados::property_table::function;
     } else if (kind == "A temperature dependant table") {
       read_table(udb, base + "/A temperature dependant table", m, e);
@@ -236,7 +237,7 @@ void readxml(input_data& data) {
 
   const int udb = xml::fopen(std::string_view("materials.dat.xml"));
   read_materials(unit, udb, data);
-  opt.ichneu = no_dirichlet(data);
+  opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
   xml::fclose(unit);
   xml::fclose(udb);
 }

@@ -3,64 +3,16 @@
 // the rest of the run.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "derivados.hpp"
+
 namespace derivados {
 
-// Constant conditions: per entry a line reference (or a vertex number for blocking
-// points), the value that applies to it and, for total currents, the thickness in
-// metres through which the current enters.
-struct const_block {
-  static constexpr std::size_t capacity = 100;
-  std::vector<int> referencia;
-  std::vector<double> valor;
-  std::vector<double> thickness;
-
-  int numero() const { return static_cast<int>(referencia.size()); }
-  // Appends the references of one condition, all with the same value and thickness.
-  // A record that would overflow ends the run with a message naming `what`.
-  void append(const std::vector<int>& refs, double value, double thick, std::string_view what,
-              std::string_view reader);
-
-  bool operator==(const const_block&) const = default;
-};
-
-// The electrical conductivity per subdomain, in S/m.
-struct property_table {
-  static constexpr std::size_t capacity = 100;
-  static constexpr std::size_t table_capacity = 100;
-  static constexpr std::size_t name_length = 120;
-
-  // Material kinds (iopermir).
-  static constexpr int none = 0, function = 1, constant = 2, temperature_table = 3;
-
-  struct entry {
-    int referencia = 0;
-    int iopermir = none;
-    // Temperature table by columns: tab[0] temperatures, tab[1] values in x, tab[2]
-    // values in y, one value per point.
-    std::array<std::vector<double>, 3> tab;
-    double valx = 0.0;
-    double valy = 0.0;
-    std::string fun;  // function name of a kind-1 entry
-
-    int ntab() const { return static_cast<int>(tab[0].size()); }
-    bool operator==(const entry&) const = default;
-  };
-  std::vector<entry> entries;
-
-  int numero() const { return static_cast<int>(entries.size()); }
-  // The entry that applies to a subdomain: the last one with that reference; null when
-  // none has it.
-  const entry* find(int reference) const;
-
-  bool operator==(const property_table&) const = default;
-};
-
+// The condition records and the conductivities of one run.
 struct records {
   const_block blofron;     // Dirichlet potential (V) per line reference
   const_block blopun;      // blocking points: potential (V) per vertex number
@@ -128,18 +80,6 @@ struct input_data {
 
   bool operator==(const input_data&) const = default;
 };
-
-// A text cut to a fixed length and without trailing blanks, as fixed-length fields keep it.
-std::string cut(std::string_view text, std::size_t length);
-
-// ichneu: 0 when Dirichlet line conditions (by function or by constant) are given,
-// else 1; blocking points do not count.
-int no_dirichlet(const input_data& data);
-
-// Ends the run with a message when `adding` more entries do not fit in a table of
-// `capacity` holding `used`.
-void check_room(std::size_t used, std::size_t adding, std::size_t capacity, std::string_view what,
-                std::string_view reader);
 
 // Checks what the solver cannot work with, before the mesh is read: the quadrature
 // options (iop 1 to 3, iopf 1 or 2), at most 50 total-current entries, and a positive

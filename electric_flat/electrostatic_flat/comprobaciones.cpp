@@ -82,8 +82,7 @@ int blocking_node(electrostatic_flat::input_data& data, const vertex_count_sourc
   }
   data.opt.iopblo = 1;
   data.opt.iopblo3 = 1;
-  blopun.referencia.push_back(nver);
-  blopun.valor.push_back(0.0);
+  blopun.append(nver, 0.0, "blocking points", "blocking_node");
   std::cout << "Neumann problem: assigned 0.0 to vertex " << nver << std::endl;
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "free_format.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "electric_input.hpp"
 #include "readers.hpp"
 
 namespace electrostatic_flat {
@@ -15,7 +16,7 @@ constexpr std::string_view reader_name = "endat";
 int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
   int n = 0;
   ask(what, n);
-  if (n > 0) check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
+  if (n > 0) kernel2d::check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
   return n < 0 ? 0 : n;
 }
 
@@ -138,7 +139,7 @@ void endat(std::istream& in, input_data& data) {
   if (opt.iopteta == 1)
     ask.text("temperature file name", files.fichteta, fich_electros::name_length);
 
-  opt.ichneu = no_dirichlet(data);
+  opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
 }
 
 }  // namespace electrostatic_flat

@@ -5,6 +5,7 @@
 #include "module_report.hpp"
 #include "module_so_dependant.hpp"
 #include "module_xml_parser.hpp"
+#include "electric_input.hpp"
 #include "readers.hpp"
 
 namespace electrostatic_flat {
@@ -39,12 +40,12 @@ std::vector<double> reals(int unit, const std::string& path) {
 std::string text(int unit, const std::string& path, std::size_t length) {
   std::string value;
   xml::fread_char(unit, path, value);
-  return cut(value, length);
+  return kernel2d::cut(value, length);
 }
 
 void append_function_refs(std::vector<int>& list, const std::vector<int>& refs,
                           std::string_view what) {
-  check_room(list.size(), refs.size(), electros_2d::function_refs_capacity, what, reader_name);
+  kernel2d::check_room(list.size(), refs.size(), electros_2d::function_refs_capacity, what, reader_name);
   list.insert(list.end(), refs.begin(), refs.end());
 }
 
@@ -77,7 +78,7 @@ void read_conditions(int unit, const condition_kind& k) {
         k.any = 1;
         k.by_constant = 1;
         const std::string what = std::string(k.name) + " B.C. by constant";
-        check_room(k.block.referencia.size(), refs.size(), derivados::const_block::capacity, what,
+        kernel2d::check_room(k.block.referencia.size(), refs.size(), derivados::const_block::capacity, what,
                    reader_name);
         double value = 0.0;
         xml::fread_real(unit, base + "Constant value", value);
@@ -112,7 +113,7 @@ void read_charge_groups(int unit, const std::string& root, const std::string& re
     }
     any = 1;
     kind = 2;
-    check_room(block.referencia.size(), refs.size(), derivados::const_block::capacity, what,
+    kernel2d::check_room(block.referencia.size(), refs.size(), derivados::const_block::capacity, what,
                reader_name);
     double value = 0.0;
     xml::fread_real(unit, base + "Constant value", value);
@@ -138,7 +139,7 @@ void read_point_charges(int unit, input_data& data) {
                           " Y coordinates and " +
                           module_convers::string_int(static_cast<long long>(q.size())) +
                           " values: the three lists must have the same length");
-    check_room(pun.carpun.size(), q.size(), cargapun::capacity, "point charges", reader_name);
+    kernel2d::check_room(pun.carpun.size(), q.size(), cargapun::capacity, "point charges", reader_name);
     pun.xcarpun.insert(pun.xcarpun.end(), x.begin(), x.end());
     pun.ycarpun.insert(pun.ycarpun.end(), y.begin(), y.end());
     pun.carpun.insert(pun.carpun.end(), q.begin(), q.end());
@@ -178,7 +179,7 @@ void read_table(int udb, const std::string& base, const std::string& material,
   if (t.empty())
     module_report::fail("readxml: temperature table of material " + material +
                         " has no temperature");
-  check_room(0, t.size(), derivados::property_table::table_capacity,
+  kernel2d::check_room(0, t.size(), derivados::property_table::table_capacity,
              "temperature table of material " + material, reader_name);
   std::vector<double> vx, vy;
   if (kind == "Isotropic") {
@@ -199,7 +200,7 @@ void read_materials(int unit, input_data& data) {
   const std::string root = "/Properties/Materials/Materials";
   const auto names = children(unit, root);
   auto& table = data.rec.permirel;
-  check_room(0, names.size(), derivados::property_table::capacity, "materials", reader_name);
+  kernel2d::check_room(0, names.size(), derivados::property_table::capacity, "materials", reader_name);
   for (const auto& r : names) {
     derivados::property_table::entry e;
     e.referencia = module_convers::int_char(r);
@@ -223,7 +224,7 @@ void read_materials(int unit, input_data& data) {
       }
       e.iopermir = derivados::property_table::constant;
     } else if (kind == "A function") {
-      e.fun = cut(m, derivados::property_table::name_length);
+      e.fun = kernel2d::cut(m, derivados::property_table::name_length);
       e.iopermir = derivados::property_table::function;
     } else if (kind == "A temperature dependant table") {
       read_table(udb, base + "/A temperature dependant table", m, e);
@@ -269,7 +270,7 @@ void readxml(std::span<const std::string> args, input_data& data) {
   data.files.fichelectricfield = "fiche";
   opt.iop = 3;
   opt.iopf = 1;
-  opt.ichneu = no_dirichlet(data);
+  opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
   xml::fclose(unit);
 }
 

@@ -3,61 +3,14 @@
 // (readxml or endat) and read by the rest of the run.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "derivados.hpp"
+
 namespace derivados {
-
-// Constant conditions and sources: per entry a line reference, a subdomain reference or
-// a vertex number (by instance) and the value that applies to it.
-struct const_block {
-  static constexpr std::size_t capacity = 100;
-  std::vector<int> referencia;
-  std::vector<double> valor;
-
-  int numero() const { return static_cast<int>(referencia.size()); }
-  // Appends one entry; a full record ends the run with a message naming `what`.
-  void append(int ref, double value, std::string_view what, std::string_view reader);
-  // Appends the references of one condition, all with the same value.
-  void append(const std::vector<int>& refs, double value, std::string_view what,
-              std::string_view reader);
-
-  bool operator==(const const_block&) const = default;
-};
-
-// One material property per subdomain.
-struct property_table {
-  static constexpr std::size_t capacity = 100;
-  static constexpr std::size_t table_capacity = 100;
-  static constexpr std::size_t name_length = 120;
-
-  // Material kinds.
-  static constexpr int none = 0, function = 1, constant = 2, temperature_table = 3;
-
-  struct entry {
-    int referencia = 0;
-    int iopermir = none;
-    // Temperature table by columns: tab[0] the temperatures, tab[1] the values in x,
-    // tab[2] the values in y, one entry per point.
-    std::array<std::vector<double>, 3> tab;
-    double valx = 0.0;
-    double valy = 0.0;
-    std::string fun;  // function name of a kind-1 entry
-
-    int ntab() const { return static_cast<int>(tab[0].size()); }
-    bool operator==(const entry&) const = default;
-  };
-  std::vector<entry> entries;
-
-  int numero() const { return static_cast<int>(entries.size()); }
-  // The entry that applies to a subdomain: the last one with that reference.
-  const entry* find(int reference) const;
-
-  bool operator==(const property_table&) const = default;
-};
 
 // The condition and source records of one run.
 struct records {
@@ -142,16 +95,5 @@ struct input_data {
 
   bool operator==(const input_data&) const = default;
 };
-
-// A text cut to a fixed length, as the fixed-length fields keep it.
-std::string cut(std::string_view text, std::size_t length);
-
-// ichneu: 0 when Dirichlet data by function or by constant exist, else 1; blocking
-// points do not count.
-int no_dirichlet(const input_data& data);
-
-// Capacity checks shared by both readers: a full table ends the run with a message.
-void check_room(std::size_t used, std::size_t adding, std::size_t capacity,
-                std::string_view what, std::string_view reader);
 
 }  // namespace electrostatic_flat
