@@ -22,11 +22,11 @@ void run(std::span<const std::string> args, std::istream& dialogue) {
   check_data(data);
 
   kernel2d::malla_2dp1 mesh;
-  read_mesh(data.files.fichma, mesh, kernel2d::mesh_header::nel_nver);
+  kernel2d::read_mesh(data.files.fichma, mesh, kernel2d::mesh_header::nel_nver);
 
   dcurrent_2d::state s;
   kernel2d::alloc_after_mesh(mesh.nver, s.b, s.sol);
-  if (data.opt.iopteta == 1) read_temperature(data.files.fichteta, mesh.nver, s.teta);
+  if (data.opt.iopteta == 1) kernel2d::read_temperature(data.files.fichteta, mesh.nver, s.teta);
   kernel2d::build_profile(s.system, mesh);
   kernel2d::alloc_matrix(s.system);
 

@@ -5,7 +5,6 @@
 #include <istream>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "electrostatica.hpp"
 #include "malla_2dp1.hpp"
@@ -13,19 +12,16 @@
 
 namespace electrostatic_flat {
 
-// The mesh formats, by the lower-cased text after the last "." of the file name.
-enum class mesh_format { mfm, mum, unv };
-// Ends the run when the name has no "." or the extension is none of mfm, mum, unv.
-mesh_format format_of(std::string_view fichma);
-
 // Phases of the run, in their order.
 void read_data(std::span<const std::string> args, std::istream& dialogue, input_data& data);
 // The input checks and the blocking vertex. A universal-file mesh is loaded here when
 // the blocking vertex needs its vertex count (mesh_loaded is then true).
 void check_data(input_data& data, kernel2d::malla_2dp1& mesh, bool& mesh_loaded);
+// The mesh by its file extension (kernel2d::read_mesh, "nel nnod nver" header).
 void read_mesh(const input_data& data, kernel2d::malla_2dp1& mesh);
 // Blocking points name vertices: each must lie in 1..nver (ends the run otherwise).
 void check_blocking_points(const input_data& data, const kernel2d::malla_2dp1& mesh);
+// The nodal temperature (kernel2d::read_temperature).
 void read_temperature(const input_data& data, const kernel2d::malla_2dp1& mesh,
                       fem::array1<double>& teta);
 void solve(const input_data& data, const kernel2d::malla_2dp1& mesh, electros_2d::solver& state);

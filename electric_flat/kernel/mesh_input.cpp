@@ -11,12 +11,12 @@
 #include "module_report.hpp"
 #include "run_files.hpp"
 
-namespace conduction_flat {
+namespace kernel2d {
 
 namespace {
 
-void read_unv(const std::string& file, kernel2d::malla_2dp1& mesh) {
-  mesh = kernel2d::malla_2dp1{};
+void read_unv(const std::string& file, malla_2dp1& mesh) {
+  mesh = malla_2dp1{};
   auto u = module_readunv::readunv(file);
   if (u.mm.extent1() != 3 || u.nra.extent1() != 3 || u.z.extent1() < 2)
     module_report::fail("readunv (" + file + "), the universal file holds no linear-triangle mesh (" +
@@ -37,7 +37,7 @@ void read_unv(const std::string& file, kernel2d::malla_2dp1& mesh) {
       mesh.z(2, v) = u.z(2, v);
     }
   }
-  kernel2d::check_vertex_numbers(mesh, file);
+  check_vertex_numbers(mesh, file);
 }
 
 void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
@@ -84,14 +84,14 @@ void read_vtu(const std::string& file, int nver, fem::array1<double>& teta) {
 
 }  // namespace
 
-void read_mesh(std::string_view fichma, kernel2d::malla_2dp1& mesh, kernel2d::mesh_header header) {
-  const auto extension = kernel2d::file_extension(fichma);
+void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header) {
+  const auto extension = file_extension(fichma);
   if (!extension) module_report::stop("Mesh file has not extension: unable to identify mesh format");
   const std::string file(module_convers::trim(fichma));
   if (*extension == "mfm")
-    kernel2d::leema(mesh, file, 1, header);
+    leema(mesh, file, 1, header);
   else if (*extension == "mum")
-    kernel2d::leema(mesh, file, 2, header);
+    leema(mesh, file, 2, header);
   else if (*extension == "unv")
     read_unv(file, mesh);
   else
@@ -100,7 +100,7 @@ void read_mesh(std::string_view fichma, kernel2d::malla_2dp1& mesh, kernel2d::me
 
 void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta) {
   teta.deallocate();
-  const auto extension = kernel2d::file_extension(fichteta);
+  const auto extension = file_extension(fichteta);
   if (!extension) module_report::stop("Error (temperature): file has not extension");
   const std::string file(module_convers::trim(fichteta));
   if (*extension == "mff")
@@ -111,4 +111,4 @@ void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& 
     module_report::stop("Unrecognized temp. file extension");
 }
 
-}  // namespace conduction_flat
+}  // namespace kernel2d
