@@ -53,23 +53,79 @@ std::int64_t chol(int n, const fem::array1<index>& mua, fem::array1<double>& c) 
   // The pivots, gathered as they are found so the inner loop reads them contiguously:
   // D[s] = c(mua(s+1)), the same values in the same order.
   std::vector<double> D(static_cast<std::size_t>(n) + 1);
+  const double* d = D.data();
+  const auto first_column = [&](index i) { return i - (M(i + 1) - M(i)) + 1; };
+  // Entry (i, s): c(p) minus L(i, s-q) * L(s, s-q) * D(s-q), q ascending, divided by the
+  // pivot of row s below the diagonal.
+  const auto entry = [&](index i, index s) {
+    const index p = M(i + 1) - (i - s), ms = M(s + 1);
+    const index k = std::min(ms - M(s) - 1, p - M(i) - 1);
+    double value = C(p);
+    for (index q = 1; q <= k; ++q) value = value - C(p - q) * C(ms - q) * d[s - q];
+    if (s < i) value = value / C(ms);
+    C(p) = value;
+  };
+  // Entries (r, s) of several rows r at once, for a column s left of all of them: each
+  // keeps its own sum in the same order, so the factors are bit for bit those of one row
+  // at a time; the independent chains of dependent additions overlap, which is what makes
+  // this faster.
+  constexpr int block = 4;
+  const auto entries = [&](const index* rows, int count, index s) {
+    const index ms = M(s + 1), ks = ms - M(s) - 1;
+    index p[block], k[block];
+    double v[block];
+    index both = ks;
+    for (int r = 0; r < count; ++r) {
+      p[r] = M(rows[r] + 1) - (rows[r] - s);
+      k[r] = std::min(ks, p[r] - M(rows[r]) - 1);
+      v[r] = C(p[r]);
+      both = std::min(both, k[r]);
+    }
+    index q = 1;
+    if (count == block) {
+      for (; q <= both; ++q) {
+        const double ls = C(ms - q), dq = d[s - q];
+        v[0] = v[0] - C(p[0] - q) * ls * dq;
+        v[1] = v[1] - C(p[1] - q) * ls * dq;
+        v[2] = v[2] - C(p[2] - q) * ls * dq;
+        v[3] = v[3] - C(p[3] - q) * ls * dq;
+      }
+    }
+    for (int r = 0; r < count; ++r) {
+      double value = v[r];
+      for (index t = q; t <= k[r]; ++t) value = value - C(p[r] - t) * C(ms - t) * d[s - t];
+      C(p[r]) = value / C(ms);
+    }
+  };
+  const auto pivot_of = [&](index i) -> bool {
+    const double pivot = C(M(i + 1));
+    if (pivot == 0.0 || !std::isfinite(pivot)) return false;
+    D[static_cast<std::size_t>(i)] = pivot;
+    return true;
+  };
+
   D[1] = C(M(2));
   if (D[1] == 0.0 || !std::isfinite(D[1])) return 1;
-  for (index i = 2; i <= n; ++i) {
-    const index first = M(i) + 1, diag = M(i + 1);
-    for (index p = first; p <= diag; ++p) {
-      const index s = i - (diag - p);
-      const index ms = M(s + 1);
-      const index k = std::min(ms - M(s) - 1, p - M(i) - 1);
-      double value = C(p);
-      // L(i, s-q) * L(s, s-q) * D(s-q), q ascending (columns descending).
-      for (index q = 1; q <= k; ++q) value = value - C(p - q) * C(ms - q) * D[static_cast<std::size_t>(s - q)];
-      if (s < i) value = value / C(ms);
-      C(p) = value;
+  // Rows in blocks: the entries of a block's rows left of its first row depend only on
+  // finished rows, so they go column by column across the block; then the block's own
+  // triangle row by row, each pivot checked as its row ends.
+  for (index i0 = 2; i0 <= n; i0 += block) {
+    const int count = static_cast<int>(std::min<index>(block, n - i0 + 1));
+    index first[block];
+    index lowest = i0;
+    for (int r = 0; r < count; ++r) lowest = std::min(lowest, first[r] = first_column(i0 + r));
+    for (index s = lowest; s < i0; ++s) {
+      index rows[block];
+      int active = 0;
+      for (int r = 0; r < count; ++r)
+        if (first[r] <= s) rows[active++] = i0 + r;
+      entries(rows, active, s);
     }
-    const double pivot = C(diag);
-    if (pivot == 0.0 || !std::isfinite(pivot)) return i;
-    D[static_cast<std::size_t>(i)] = pivot;
+    for (int r = 0; r < count; ++r) {
+      const index i = i0 + r;
+      for (index s = std::max(first[r], i0); s <= i; ++s) entry(i, s);
+      if (!pivot_of(i)) return i;
+    }
   }
   return 0;
 }

@@ -131,11 +131,24 @@ TEST(CholSols, AgreeWithADenseSolve) {
 }
 
 TEST(CholSols, FactorsFollowTheFixedUpdateOrderBitForBit) {
-  auto pc = make_case(profiles[4], 11);
-  auto reference = pc.c;
-  reference_chol(static_cast<int>(profiles[4].size()), pc.mua, reference);
-  ASSERT_EQ(kernel2d::chol(static_cast<int>(profiles[4].size()), pc.mua, pc.c), 0);
-  EXPECT_EQ(pc.c.vec(), reference.vec());
+  // The listed profiles, and long ones of odd and even order whose neighbouring rows
+  // start left and right of each other (the factorisation works on rows in pairs).
+  auto cases = profiles;
+  std::mt19937 gen(5);
+  for (const int n : {101, 64}) {
+    std::vector<int> first(static_cast<std::size_t>(n));
+    for (int r = 1; r <= n; ++r)
+      first[static_cast<std::size_t>(r) - 1] = std::uniform_int_distribution<int>(std::max(1, r - 30), r)(gen);
+    cases.push_back(first);
+  }
+  unsigned seed = 11;
+  for (const auto& first : cases) {
+    auto pc = make_case(first, seed++);
+    auto reference = pc.c;
+    reference_chol(static_cast<int>(first.size()), pc.mua, reference);
+    ASSERT_EQ(kernel2d::chol(static_cast<int>(first.size()), pc.mua, pc.c), 0);
+    EXPECT_EQ(pc.c.vec(), reference.vec()) << "profile of order " << first.size();
+  }
 }
 
 TEST(CholSols, OneUnknownDividesByThePivot) {
