@@ -36,11 +36,11 @@ void entries(free_format::answers& ask, derivados::const_block& block, std::stri
 }
 
 void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name, std::string_view what) {
-  const int n = count(ask, what, dcurrent_2d::function_refs_capacity);
+  const int n = count(ask, what, kernel2d::function_refs_capacity);
   if (n <= 0) return;
   refs.assign(static_cast<std::size_t>(n), 0);
   ask.list("line references", refs);
-  ask.text("function name", name, dcurrent_2d::function_name_length);
+  ask.text("function name", name, kernel2d::function_name_length);
 }
 
 void material(free_format::answers& ask, input_data& data) {

@@ -27,8 +27,6 @@ struct records {
 
 namespace dcurrent_2d {
 
-inline constexpr std::size_t function_refs_capacity = 50;
-inline constexpr std::size_t function_name_length = 255;
 // Total-current entries that can be applied (one summed line length each).
 inline constexpr std::size_t total_current_capacity = 50;
 

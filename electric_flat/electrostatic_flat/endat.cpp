@@ -34,11 +34,11 @@ void entries(free_format::answers& ask, derivados::const_block& block, std::stri
 
 void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name,
                    std::string_view what, std::string_view list_what, std::string_view name_what) {
-  const int n = count(ask, what, electros_2d::function_refs_capacity);
+  const int n = count(ask, what, kernel2d::function_refs_capacity);
   if (n <= 0) return;
   refs.assign(static_cast<std::size_t>(n), 0);
   ask.list(list_what, refs);
-  ask.text(name_what, name, electros_2d::function_name_length);
+  ask.text(name_what, name, kernel2d::function_name_length);
 }
 
 }  // namespace

@@ -28,9 +28,6 @@ struct records {
 
 namespace electros_2d {
 
-inline constexpr std::size_t function_refs_capacity = 50;
-inline constexpr std::size_t function_name_length = 255;
-
 // Option flags and function-condition lists set by the data readers.
 struct flags {
   int iop = 0;   // area quadrature: 1 centroid, 2 vertices, other edge midpoints

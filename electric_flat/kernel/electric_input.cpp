@@ -1,9 +1,15 @@
 #include "electric_input.hpp"
 
+#include <iostream>
+
+#include "fem_array.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "module_xml_parser.hpp"
 
 namespace kernel2d {
+
+using module_convers::string_int;
 
 std::string cut(std::string_view text, std::size_t length) {
   return std::string(module_convers::trim(text.substr(0, length)));
@@ -13,13 +19,180 @@ void check_room(std::size_t used, std::size_t adding, std::size_t capacity, std:
                 std::string_view reader) {
   if (used + adding <= capacity) return;
   module_report::fail(std::string(reader) + ": too many entries in " + std::string(what) + " (" +
-                      module_convers::string_int(static_cast<long long>(used + adding)) + ", at most " +
-                      module_convers::string_int(static_cast<long long>(capacity)) + ")");
+                      string_int(static_cast<long long>(used + adding)) + ", at most " +
+                      string_int(static_cast<long long>(capacity)) + ")");
 }
 
 int no_dirichlet(int iopblo, int nrd, const derivados::const_block& blofron) {
   const bool dirichlet = iopblo == 1 && (nrd > 0 || blofron.numero() > 0);
   return dirichlet ? 0 : 1;
 }
+
+namespace xml_input {
+namespace {
+
+namespace xml = module_xml_parser;
+constexpr std::string_view reader_name = "readxml";
+constexpr const char* materials_root = "/Properties/Materials/Materials";
+
+// One value list of a temperature table: at most 100 values (as a fixed table column
+// would hold), and at least one per temperature.
+std::vector<double> table_values(int unit, const std::string& path, std::size_t temperatures,
+                                 const std::string& material) {
+  const auto values = reals(unit, path);
+  const std::size_t room = derivados::property_table::table_capacity;
+  if (values.size() > room)
+    module_report::fail("fread_vreal (" + path + "), found totalnum " +
+                        string_int(static_cast<long long>(values.size())) + " is bigger than expected " +
+                        string_int(static_cast<long long>(room)));
+  if (values.size() < temperatures)
+    module_report::fail("readxml: temperature table of material " + material + " has " +
+                        string_int(static_cast<long long>(temperatures)) + " temperatures and " +
+                        string_int(static_cast<long long>(values.size())) + " values in " + path);
+  return values;
+}
+
+void read_table(int udb, const std::string& base, const std::string& material, const material_keys& keys,
+                derivados::property_table::entry& e) {
+  const auto forms = children(udb, base);
+  if (forms.empty())
+    module_report::fail("readxml: missing temperature dependant " + std::string(keys.named) +
+                        " type for material");
+  const std::string& form = forms.front();
+  if (form != "Isotropic" && form != "Orthotropic") case_not_implemented();
+  const std::string dir = base + "/" + form + "/";
+  const auto t = reals(udb, dir + "Temperatures");
+  if (t.empty()) module_report::fail("readxml: temperature table of material " + material + " has no temperature");
+  check_room(0, t.size(), derivados::property_table::table_capacity, "temperature table of material " + material,
+             reader_name);
+  std::vector<double> vx, vy;
+  if (form == "Isotropic") {
+    vx = table_values(udb, dir + "Values", t.size(), material);
+    vy = vx;
+  } else {
+    vx = table_values(udb, dir + "X values", t.size(), material);
+    vy = table_values(udb, dir + "Y values", t.size(), material);
+  }
+  vx.resize(t.size());
+  vy.resize(t.size());
+  e.tab = {t, vx, vy};
+}
+
+}  // namespace
+
+void case_not_implemented() { module_report::fail("readxml: Case not implemented."); }
+
+std::vector<std::string> children(int unit, const std::string& path) {
+  fem::array1<std::string> list;
+  xml::flist(unit, path, list);
+  return std::vector<std::string>(list.begin(), list.end());
+}
+
+std::vector<int> references(int unit, const std::string& path) {
+  fem::array1<std::string> texts;
+  xml::fread_vchar_alloc(unit, path, texts, true);
+  std::vector<int> refs(texts.size());
+  module_convers::int_char_alloc(refs, texts.span());
+  return refs;
+}
+
+double real(int unit, const std::string& path) {
+  double value = 0.0;
+  xml::fread_real(unit, path, value);
+  return value;
+}
+
+std::vector<double> reals(int unit, const std::string& path) {
+  fem::array1<double> values;
+  xml::fread_vreal_alloc(unit, path, values, true);
+  return values.vec();
+}
+
+std::string text(int unit, const std::string& path, std::size_t length) {
+  std::string value;
+  xml::fread_char(unit, path, value);
+  return cut(value, length);
+}
+
+void read_conditions(int unit, const condition_kind& k) {
+  const std::string s(1, k.sep);
+  const std::string name(module_convers::trim(k.label));
+  for (const auto& c : children(unit, k.root)) {
+    const std::string cond = k.root + s + c;
+    for (const auto& child : children(unit, cond)) {
+      const std::string base = cond + s + child + s;
+      if (child == "A function") {
+        const auto refs = references(unit, base + "Line references");
+        if (refs.empty()) {
+          std::cout << "Function " << k.label << " with 0 references: skipping" << std::endl;
+          continue;
+        }
+        k.any = 1;
+        k.by_function = 1;
+        k.function_name = text(unit, base + "Function name", function_name_length);
+        check_room(k.refs.size(), refs.size(), function_refs_capacity, name + " by function", reader_name);
+        k.refs.insert(k.refs.end(), refs.begin(), refs.end());
+      } else if (child == "A constant") {
+        const auto refs = references(unit, base + "Line references");
+        if (refs.empty()) {
+          std::cout << "Constant " << k.label << " with 0 references: skipping" << std::endl;
+          continue;
+        }
+        k.any = 1;
+        k.by_constant = 1;
+        const std::string what = name + " by constant";
+        check_room(k.block.referencia.size(), refs.size(), derivados::const_block::capacity, what, reader_name);
+        const double value = real(unit, base + "Constant value");
+        k.block.append(refs, value, what, reader_name);
+      } else {
+        case_not_implemented();
+      }
+    }
+  }
+}
+
+std::vector<std::string> material_references(int unit) {
+  auto names = children(unit, materials_root);
+  check_room(0, names.size(), derivados::property_table::capacity, "materials", reader_name);
+  return names;
+}
+
+derivados::property_table::entry read_material(int unit, int udb, const std::string& reference,
+                                               const material_keys& keys) {
+  using table = derivados::property_table;
+  table::entry e;
+  e.referencia = module_convers::int_char(reference);
+  const std::string m = text(unit, std::string(materials_root) + "/" + reference, xml::line_length);
+  const std::string base = "/Materials database/Open/Materials/" + m + "/" + std::string(keys.property);
+  const std::string named(keys.named);
+  const auto kinds = children(udb, base);
+  if (kinds.empty()) module_report::fail("readxml: missing " + named + " type for material");
+  const std::string& kind = kinds.front();
+  if (kind == "A constant") {
+    const auto forms = children(udb, base + "/A constant");
+    if (forms.empty()) module_report::fail("readxml: missing constant " + named + " type for material");
+    if (forms.front() == "Isotropic") {
+      e.valx = real(udb, base + "/A constant/Isotropic");
+      e.valy = e.valx;
+    } else if (forms.front() == "Orthotropic") {
+      e.valx = real(udb, base + "/A constant/Orthotropic/" + std::string(keys.x_value));
+      e.valy = real(udb, base + "/A constant/Orthotropic/" + std::string(keys.y_value));
+    } else {
+      case_not_implemented();
+    }
+    e.iopermir = table::constant;
+  } else if (kind == "A function") {
+    e.fun = cut(m, table::name_length);
+    e.iopermir = table::function;
+  } else if (kind == "A temperature dependant table") {
+    read_table(udb, base + "/A temperature dependant table", m, keys, e);
+    e.iopermir = table::temperature_table;
+  } else {
+    case_not_implemented();
+  }
+  return e;
+}
+
+}  // namespace xml_input
 
 }  // namespace kernel2d

@@ -1,10 +1,13 @@
 // Pieces of the data readers that the 2D electric programs share: fixed-length texts,
-// capacity checks and the pure-Neumann flag.
+// capacity checks, the pure-Neumann flag, and the parts of the XML data file and of
+// the materials database that both read the same way. Each program passes its own
+// keys and names; what differs between them is a parameter here.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "derivados.hpp"
 
@@ -21,5 +24,66 @@ void check_room(std::size_t used, std::size_t adding, std::size_t capacity, std:
 // ichneu: 0 when Dirichlet line conditions (by function, nrd of them, or by constant in
 // blofron) are given, else 1; blocking points do not count.
 int no_dirichlet(int iopblo, int nrd, const derivados::const_block& blofron);
+
+// Capacities of the function-defined conditions of both programs.
+inline constexpr std::size_t function_refs_capacity = 50;
+inline constexpr std::size_t function_name_length = 255;
+
+// --- The XML data file and materials database (reader "readxml") ---------------------
+
+namespace xml_input {
+
+// Ends the run with "readxml: Case not implemented." (a child name the reader does not know).
+[[noreturn]] void case_not_implemented();
+
+std::vector<std::string> children(int unit, const std::string& path);
+// A leaf of texts, each the decimal text of one integer.
+std::vector<int> references(int unit, const std::string& path);
+double real(int unit, const std::string& path);
+std::vector<double> reals(int unit, const std::string& path);
+// A text leaf cut to `length` characters, trailing blanks dropped.
+std::string text(int unit, const std::string& path, std::size_t length);
+
+// The boundary conditions of one kind (Dirichlet or Neumann) under `root`, whose path
+// separator is `sep`: each condition has children "A constant" (its line references and
+// "Constant value" go to `block`) and "A function" (its line references go to `refs`,
+// its "Function name" becomes the one function name of the kind). A condition without
+// references writes "Constant " (or "Function ") + label + " with 0 references:
+// skipping"; capacity messages name the trimmed label + " by constant" (" by
+// function"). Every condition with references switches on `any` and its own kind.
+struct condition_kind {
+  std::string root;
+  char sep;
+  std::string_view label;
+  derivados::const_block& block;
+  std::vector<int>& refs;
+  std::string& function_name;
+  int& any;
+  int& by_function;
+  int& by_constant;
+};
+void read_conditions(int unit, const condition_kind& k);
+
+// The material references of the data file ("/Properties/Materials/Materials"), at
+// most property_table::capacity of them.
+std::vector<std::string> material_references(int unit);
+
+// How a program names its material property in the materials database.
+struct material_keys {
+  std::string_view property;  // key under the material: "Relative permittivity"
+  std::string_view named;     // in messages: "relative permittivity"
+  std::string_view x_value;   // orthotropic constant keys: "X Value" / "X value"
+  std::string_view y_value;
+};
+
+// One material entry: the subdomain reference `reference`, the material name given to
+// it in the data file (`unit`) and its property in the materials database (`udb`): a
+// constant (isotropic or orthotropic), a function (named after the material) or a
+// temperature table (isotropic or orthotropic, at most 100 points, a value per
+// temperature). The caller records iopteta for a table.
+derivados::property_table::entry read_material(int unit, int udb, const std::string& reference,
+                                               const material_keys& keys);
+
+}  // namespace xml_input
 
 }  // namespace kernel2d
