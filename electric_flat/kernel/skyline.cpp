@@ -35,15 +35,15 @@ void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver
 }
 
 void ens(const fem::array1<index>& mua, const element_matrix& ae, const std::array<int, 3>& v,
-         fem::array1<double>& c) {
+         std::span<double> c) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
       const int vi = v[static_cast<std::size_t>(i) - 1], vj = v[static_cast<std::size_t>(j) - 1];
-      if (vi >= vj) c(static_cast<std::size_t>(mua(static_cast<std::size_t>(vi) + 1) - vi + vj)) += ae(i, j);
+      if (vi >= vj) c[static_cast<std::size_t>(mua(static_cast<std::size_t>(vi) + 1) - vi + vj) - 1] += ae(i, j);
     }
 }
 
-std::int64_t chol(int n, const fem::array1<index>& mua, fem::array1<double>& c) {
+std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
   if (n < 1) return 0;
   // 1-based access as the formulas read: M(i) = mua(i), C(p) = c(p).
   const index* mua0 = mua.data();
@@ -130,7 +130,7 @@ std::int64_t chol(int n, const fem::array1<index>& mua, fem::array1<double>& c) 
   return 0;
 }
 
-void sols(const fem::array1<double>& c, fem::array1<double>& b, int n, const fem::array1<index>& mua) {
+void sols(std::span<const double> c, std::span<double> b, int n, const fem::array1<index>& mua) {
   const index* mua0 = mua.data();
   const double* c0 = c.data();
   double* b0 = b.data();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fem_array.hpp"
+#include "huge_pages.hpp"
 #include "malla_2dp1.hpp"
 
 namespace kernel2d {
@@ -49,15 +50,15 @@ void cmua(fem::array1<std::int64_t>& mua, const fem::array2<int>& mm, int nel, i
 
 // Adds the symmetric element matrix of the triangle with rows v(1..3) into c.
 void ens(const fem::array1<std::int64_t>& mua, const element_matrix& ae, const std::array<int, 3>& v,
-         fem::array1<double>& c);
+         std::span<double> c);
 
 // Factorises c in place as LDLᵀ (unit L below the diagonal, D on it), row by row in the
 // fixed update order. Returns 0, or the first row whose pivot is zero or not finite (the
 // factorisation stops there).
-std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, fem::array1<double>& c);
+std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, std::span<double> c);
 
 // Solves with the factors of chol; the solution overwrites b(1..n).
-void sols(const fem::array1<double>& c, fem::array1<double>& b, int n, const fem::array1<std::int64_t>& mua);
+void sols(std::span<const double> c, std::span<double> b, int n, const fem::array1<std::int64_t>& mua);
 
 // ---- the system of one mesh ------------------------------------------------------------
 
@@ -70,7 +71,8 @@ struct skyline_system {
   fem::array1<int> perm;            // perm(row) = vertex; unallocated in mesh order
   fem::array1<int> iperm;           // iperm(vertex) = row; unallocated in mesh order
   fem::array1<std::int64_t> mua;    // profile pointers of the rows
-  fem::array1<double> c;            // lower profile by rows; after factorize, L and D
+  // lower profile by rows; after factorize, L and D
+  fem::array1<double, huge_page_allocator<double>> c;
   std::vector<int> unused;          // vertices that no triangle uses (no equation)
   std::vector<int> freed;           // unused vertices given the equation u = 0 by factorize
 

@@ -12,7 +12,7 @@
 
 namespace fem {
 
-template <class T>
+template <class T, class Allocator = std::allocator<T>>
 class array1 {
  public:
   array1() = default;
@@ -28,7 +28,7 @@ class array1 {
     allocated_ = true;
   }
   void deallocate() {
-    std::vector<T>().swap(data_);
+    std::vector<T, Allocator>().swap(data_);
     allocated_ = false;
   }
   // Keeps the first min(n, size) values; new ones get `fill`.
@@ -39,11 +39,11 @@ class array1 {
 
   // vector<T>::reference is T& for every element type but bool, whose packed
   // storage hands out a proxy; logical arrays are indexed the same way.
-  typename std::vector<T>::reference operator()(std::size_t i) {
+  typename std::vector<T, Allocator>::reference operator()(std::size_t i) {
     assert(i >= 1 && i <= data_.size());
     return data_[i - 1];
   }
-  typename std::vector<T>::const_reference operator()(std::size_t i) const {
+  typename std::vector<T, Allocator>::const_reference operator()(std::size_t i) const {
     assert(i >= 1 && i <= data_.size());
     return data_[i - 1];
   }
@@ -52,8 +52,8 @@ class array1 {
   const T* data() const { return data_.data(); }
   std::span<T> span() { return data_; }
   std::span<const T> span() const { return data_; }
-  std::vector<T>& vec() { return data_; }
-  const std::vector<T>& vec() const { return data_; }
+  std::vector<T, Allocator>& vec() { return data_; }
+  const std::vector<T, Allocator>& vec() const { return data_; }
   auto begin() { return data_.begin(); }
   auto end() { return data_.end(); }
   auto begin() const { return data_.begin(); }
@@ -62,7 +62,7 @@ class array1 {
   bool operator==(const array1&) const = default;
 
  private:
-  std::vector<T> data_;
+  std::vector<T, Allocator> data_;
   bool allocated_ = false;
 };
 
