@@ -1,8 +1,8 @@
 #include <iostream>
 #include <string>
 
-#include "free_format.hpp"
 #include "electric_input.hpp"
+#include "free_format.hpp"
 #include "readers.hpp"
 
 namespace conduction_flat {
@@ -10,56 +10,18 @@ namespace {
 
 constexpr std::string_view reader_name = "endat";
 
-// A count read from the dialogue, checked against the capacity of its table before
-// anything is stored; a negative count reads no entry.
-int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
-  int n = 0;
-  ask(what, n);
-  if (n > 0) kernel2d::check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
-  return n < 0 ? 0 : n;
-}
+using kernel2d::dialogue::count;
 
-// Entries of a constant condition: per entry its reference, then its value (and, for
-// total currents, its thickness), one read each.
+// Entries of a constant condition, each answer labelled with the entry's number.
 void entries(free_format::answers& ask, derivados::const_block& block, std::string_view what,
              bool with_thickness = false) {
-  const int n = count(ask, what, derivados::const_block::capacity);
-  for (int i = 0; i < n; ++i) {
-    int ref = 0;
-    double value = 0.0, thickness = 0.0;
-    const std::string entry = std::string(what) + " entry " + std::to_string(i + 1);
-    ask(entry + " reference", ref);
-    ask(entry + " value", value);
-    if (with_thickness) ask(entry + " thickness", thickness);
-    block.append({ref}, value, thickness, what, reader_name);
-  }
+  kernel2d::dialogue::entries(ask, block, what, kernel2d::dialogue::numbered_labels(what, with_thickness));
 }
 
+// The references of a condition by function; the list and the name carry the same
+// label for every kind.
 void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name, std::string_view what) {
-  const int n = count(ask, what, kernel2d::function_refs_capacity);
-  if (n <= 0) return;
-  refs.assign(static_cast<std::size_t>(n), 0);
-  ask.list("line references", refs);
-  ask.text("function name", name, kernel2d::function_name_length);
-}
-
-void material(free_format::answers& ask, input_data& data) {
-  using table = derivados::property_table;
-  table::entry e;
-  ask("subdomain reference", e.referencia);
-  ask("conductivity kind", e.iopermir);
-  if (e.iopermir == table::constant) {
-    ask("conductivity in x and y", e.valx, e.valy);
-  } else if (e.iopermir == table::temperature_table) {
-    data.opt.iopteta = 1;
-    const int n = count(ask, "temperature table points", table::table_capacity);
-    for (auto& column : e.tab) column.assign(static_cast<std::size_t>(n), 0.0);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
-      ask("temperature, conductivity in x and y", e.tab[0][k], e.tab[1][k], e.tab[2][k]);
-  } else if (e.iopermir == table::function) {
-    ask.text("conductivity function name", e.fun, table::name_length);
-  }
-  data.rec.conduc.entries.push_back(std::move(e));
+  kernel2d::dialogue::function_refs(ask, refs, name, what, "line references", "function name");
 }
 
 }  // namespace
@@ -105,8 +67,12 @@ void endat(std::istream& in, input_data& data) {
   ask("line quadrature option", opt.iopf);
 
   opt.iopteta = 0;
+  constexpr kernel2d::dialogue::material_labels conductivity{
+      "subdomain reference", "conductivity kind", "conductivity in x and y",
+      "temperature, conductivity in x and y", "conductivity function name"};
   const int n = count(ask, "materials", derivados::property_table::capacity);
-  for (int i = 0; i < n; ++i) material(ask, data);
+  for (int i = 0; i < n; ++i)
+    rec.conduc.entries.push_back(kernel2d::dialogue::material(ask, conductivity, opt.iopteta));
   if (opt.iopteta == 1) ask.text("temperature file name", files.fichteta, fich_electros::name_length);
   opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
 }

@@ -1,9 +1,7 @@
 #include <iostream>
 
-#include "free_format.hpp"
-#include "module_convers.hpp"
-#include "module_report.hpp"
 #include "electric_input.hpp"
+#include "free_format.hpp"
 #include "readers.hpp"
 
 namespace electrostatic_flat {
@@ -11,34 +9,13 @@ namespace {
 
 constexpr std::string_view reader_name = "endat";
 
-// A count read from the dialogue, checked against the capacity of its table before
-// anything is stored.
-int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
-  int n = 0;
-  ask(what, n);
-  if (n > 0) kernel2d::check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
-  return n < 0 ? 0 : n;
-}
+using kernel2d::dialogue::count;
+using kernel2d::dialogue::function_refs;
 
+// Entries of a constant condition, with the same labels for every entry.
 void entries(free_format::answers& ask, derivados::const_block& block, std::string_view what,
              std::string_view ref_what, std::string_view value_what) {
-  const int n = count(ask, what, derivados::const_block::capacity);
-  for (int i = 0; i < n; ++i) {
-    int ref = 0;
-    double value = 0.0;
-    ask(ref_what, ref);
-    ask(value_what, value);
-    block.append(ref, value, what, reader_name);
-  }
-}
-
-void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name,
-                   std::string_view what, std::string_view list_what, std::string_view name_what) {
-  const int n = count(ask, what, kernel2d::function_refs_capacity);
-  if (n <= 0) return;
-  refs.assign(static_cast<std::size_t>(n), 0);
-  ask.list(list_what, refs);
-  ask.text(name_what, name, kernel2d::function_name_length);
+  kernel2d::dialogue::entries(ask, block, what, kernel2d::dialogue::fixed_labels(ref_what, value_what));
 }
 
 }  // namespace
@@ -117,25 +94,12 @@ void endat(std::istream& in, input_data& data) {
   }
 
   opt.iopteta = 0;
+  constexpr kernel2d::dialogue::material_labels permittivity{
+      "material reference", "material kind", "material values in x and y",
+      "temperature table point", "material function name"};
   const int nmat = count(ask, "materials", derivados::property_table::capacity);
-  for (int i = 0; i < nmat; ++i) {
-    derivados::property_table::entry e;
-    ask("material reference", e.referencia);
-    ask("material kind", e.iopermir);
-    if (e.iopermir == derivados::property_table::constant) {
-      ask("material values in x and y", e.valx, e.valy);
-    } else if (e.iopermir == derivados::property_table::temperature_table) {
-      opt.iopteta = 1;
-      const int points =
-          count(ask, "temperature table points", derivados::property_table::table_capacity);
-      for (auto& column : e.tab) column.assign(static_cast<std::size_t>(points), 0.0);
-      for (std::size_t k = 0; k < static_cast<std::size_t>(points); ++k)
-        ask("temperature table point", e.tab[0][k], e.tab[1][k], e.tab[2][k]);
-    } else if (e.iopermir == derivados::property_table::function) {
-      ask.text("material function name", e.fun, derivados::property_table::name_length);
-    }
-    data.rec.permirel.entries.push_back(std::move(e));
-  }
+  for (int i = 0; i < nmat; ++i)
+    data.rec.permirel.entries.push_back(kernel2d::dialogue::material(ask, permittivity, opt.iopteta));
   if (opt.iopteta == 1)
     ask.text("temperature file name", files.fichteta, fich_electros::name_length);
 

@@ -195,4 +195,73 @@ derivados::property_table::entry read_material(int unit, int udb, const std::str
 
 }  // namespace xml_input
 
+namespace dialogue {
+namespace {
+
+constexpr std::string_view reader_name = "endat";
+
+}  // namespace
+
+int count(free_format::answers& ask, std::string_view what, std::size_t capacity) {
+  int n = 0;
+  ask(what, n);
+  if (n > 0) check_room(0, static_cast<std::size_t>(n), capacity, what, reader_name);
+  return n < 0 ? 0 : n;
+}
+
+entry_labeller fixed_labels(std::string_view reference, std::string_view value) {
+  return [labels = entry_labels{std::string(reference), std::string(value), {}}](int) { return labels; };
+}
+
+entry_labeller numbered_labels(std::string_view what, bool with_thickness) {
+  return [what = std::string(what), with_thickness](int entry) {
+    const std::string prefix = what + " entry " + std::to_string(entry) + " ";
+    return entry_labels{prefix + "reference", prefix + "value", with_thickness ? prefix + "thickness" : ""};
+  };
+}
+
+void entries(free_format::answers& ask, derivados::const_block& block, std::string_view what,
+             const entry_labeller& labels) {
+  const int n = count(ask, what, derivados::const_block::capacity);
+  for (int i = 1; i <= n; ++i) {
+    const auto label = labels(i);
+    int ref = 0;
+    double value = 0.0, thickness = 0.0;
+    ask(label.reference, ref);
+    ask(label.value, value);
+    if (!label.thickness.empty()) ask(label.thickness, thickness);
+    block.append({ref}, value, thickness, what, reader_name);
+  }
+}
+
+void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name, std::string_view what,
+                   std::string_view list_what, std::string_view name_what) {
+  const int n = count(ask, what, function_refs_capacity);
+  if (n <= 0) return;
+  refs.assign(static_cast<std::size_t>(n), 0);
+  ask.list(list_what, refs);
+  ask.text(name_what, name, function_name_length);
+}
+
+derivados::property_table::entry material(free_format::answers& ask, const material_labels& labels, int& iopteta) {
+  using table = derivados::property_table;
+  table::entry e;
+  ask(labels.reference, e.referencia);
+  ask(labels.kind, e.iopermir);
+  if (e.iopermir == table::constant) {
+    ask(labels.values, e.valx, e.valy);
+  } else if (e.iopermir == table::temperature_table) {
+    iopteta = 1;
+    const int n = count(ask, "temperature table points", table::table_capacity);
+    for (auto& column : e.tab) column.assign(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
+      ask(labels.table_point, e.tab[0][k], e.tab[1][k], e.tab[2][k]);
+  } else if (e.iopermir == table::function) {
+    ask.text(labels.function_name, e.fun, table::name_length);
+  }
+  return e;
+}
+
+}  // namespace dialogue
+
 }  // namespace kernel2d

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "derivados.hpp"
+#include "free_format.hpp"
 
 namespace kernel2d {
 
@@ -85,5 +87,45 @@ derivados::property_table::entry read_material(int unit, int udb, const std::str
                                                const material_keys& keys);
 
 }  // namespace xml_input
+
+// --- The dialogue on standard input (reader "endat") --------------------------------
+
+namespace dialogue {
+
+// A count, checked against the capacity of its table before anything is stored; a
+// negative count reads no entry.
+int count(free_format::answers& ask, std::string_view what, std::size_t capacity);
+
+// What the dialogue calls the answers of one entry of a constant condition; an empty
+// `thickness` reads no thickness.
+struct entry_labels {
+  std::string reference, value, thickness;
+};
+using entry_labeller = std::function<entry_labels(int entry)>;
+// The same labels for every entry.
+entry_labeller fixed_labels(std::string_view reference, std::string_view value);
+// "<what> entry <i> reference", "... value" (and "... thickness").
+entry_labeller numbered_labels(std::string_view what, bool with_thickness);
+
+// A count of entries (labelled `what`), then per entry its reference, its value and
+// (with a thickness label) its thickness, one read each, appended to `block`.
+void entries(free_format::answers& ask, derivados::const_block& block, std::string_view what,
+             const entry_labeller& labels);
+
+// A count of line references (labelled `what`); when positive, the references in one
+// read and the function name.
+void function_refs(free_format::answers& ask, std::vector<int>& refs, std::string& name, std::string_view what,
+                   std::string_view list_what, std::string_view name_what);
+
+// What the dialogue calls the answers of one material entry.
+struct material_labels {
+  std::string_view reference, kind, values, table_point, function_name;
+};
+// One material entry: reference, kind, then its constants in x and y (kind 2), its
+// temperature table (kind 3: a count, then temperature and values in x and y per point;
+// sets iopteta) or its function name (kind 1).
+derivados::property_table::entry material(free_format::answers& ask, const material_labels& labels, int& iopteta);
+
+}  // namespace dialogue
 
 }  // namespace kernel2d
