@@ -10,14 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "../flat_cases.hpp"
+
 namespace dc_test {
 
-inline std::string real(double v) {
-  std::ostringstream s;
-  s.precision(17);
-  s << v;
-  return s.str();
-}
+using flat_test::ints;
+using flat_test::leaf;
+using flat_test::node;
+using flat_test::real;
+using flat_test::reals;
 
 // A rectangle [0, lx] x [0, ly] cut into nx x ny cells of two counter-clockwise
 // triangles each. Line references: 1 bottom, 2 right, 3 top, 4 left. The subdomain of
@@ -124,25 +125,6 @@ struct grid {
   }
 };
 
-inline std::string leaf(const std::string& name, const std::vector<std::string>& values, bool is_float = false) {
-  std::string t = "<leaf name=\"" + name + "\"" + (is_float ? " type=\"float\"" : "") + " totalnum=\"" +
-                  std::to_string(values.size()) + "\">\n<element>\n";
-  for (const auto& v : values) t += v + "\n";
-  return t + "</element>\n</leaf>\n";
-}
-inline std::string reals(const std::string& name, const std::vector<double>& values) {
-  std::vector<std::string> texts;
-  for (const double v : values) texts.push_back(real(v));
-  return leaf(name, texts, true);
-}
-inline std::string ints(const std::string& name, const std::vector<int>& values) {
-  std::vector<std::string> texts;
-  for (const int v : values) texts.push_back(std::to_string(v));
-  return leaf(name, texts);
-}
-inline std::string node(const std::string& kind, const std::string& name, const std::string& content) {
-  return "<" + kind + " name=\"" + name + "\">\n" + content + "</" + kind + ">\n";
-}
 
 // One part of a Dirichlet or normal-current-density condition.
 struct part {
