@@ -1,0 +1,115 @@
+// The mesh and temperature readers that both 2D electric programs call: the format by
+// extension, the temperature count, and the faults of the files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel_fixtures.hpp"
+#include "mesh_input.hpp"
+#include "module_writevtu.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using kernel2d::mesh_header;
+
+// A 2 x 1 rectangle (6 vertices) written as mfm text.
+std::string small_mfm() {
+  const auto m = kernel_fixtures::rectangle(2, 1, 2.0, 1.0);
+  std::string t = std::to_string(m.nel) + " " + std::to_string(m.nver) + "\n";
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k)
+    t += std::to_string(m.mm(1, k)) + " " + std::to_string(m.mm(2, k)) + " " + std::to_string(m.mm(3, k)) + "\n";
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k)
+    t += std::to_string(m.nra(1, k)) + " " + std::to_string(m.nra(2, k)) + " " + std::to_string(m.nra(3, k)) + "\n";
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k) t += "0 0 0\n";
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(m.nver); ++v)
+    t += std::to_string(m.z(1, v)) + " " + std::to_string(m.z(2, v)) + "\n";
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(m.nel); ++k) t += std::to_string(m.nsd(k)) + "\n";
+  return t;
+}
+
+// The point data "Temperature" of the rectangle, with `components` values per vertex.
+void write_temperature_vtu(const std::filesystem::path& file, int components) {
+  const auto m = kernel_fixtures::rectangle(2, 1, 2.0, 1.0);
+  const std::vector<double> t(static_cast<std::size_t>(m.nver * components), 20.0);
+  module_writevtu::writevtu(m.nel, m.nver, m.mm, m.z, "triangle", t, "Temperature",
+                            components == 1 ? "scalar" : "vector", "node", file.string());
+}
+
+TEST(ReadMesh, TheLowerCasedExtensionChoosesTheReader) {
+  test_support::scratch_dir dir;
+  test_support::write_file(dir / "grid.MFM", small_mfm());
+  kernel2d::malla_2dp1 m;
+  const auto r = test_support::run_inline(
+      [&] { kernel2d::read_mesh((dir / "grid.MFM").string() + "  ", m, mesh_header::nel_nver); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(m.nel, 4);
+  EXPECT_EQ(m.nver, 6);
+}
+
+TEST(ReadMesh, NamesWithoutAKnownExtensionStop) {
+  const struct {
+    const char* file;
+    const char* err;
+  } cases[] = {
+      {"mesh", "STOP Mesh file has not extension: unable to identify mesh format\n"},
+      {"mesh.msh", "STOP Unrecognized mesh file extension\n"},
+      {"mesh.", "STOP Unrecognized mesh file extension\n"},
+      {"run.1/case", "STOP Unrecognized mesh file extension\n"},
+  };
+  for (const auto& c : cases) {
+    kernel2d::malla_2dp1 m;
+    const auto r = test_support::run_inline([&] { kernel2d::read_mesh(c.file, m, mesh_header::nel_nver); });
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
+TEST(ReadTemperature, ReadsAMatchingMffFileAndAVtuPointField) {
+  test_support::scratch_dir dir;
+  test_support::write_file(dir / "t.mff", "6 1 2 3 4 5 6.5\n");
+  write_temperature_vtu(dir / "t.vtu", 1);
+  fem::array1<double> teta;
+  auto r = test_support::run_inline([&] { kernel2d::read_temperature((dir / "t.mff").string(), 6, teta); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(teta.size(), 6u);
+  EXPECT_EQ(teta(6), 6.5);
+  r = test_support::run_inline([&] { kernel2d::read_temperature((dir / "t.vtu").string(), 6, teta); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Reading a VTU binary file for temperature...\n");
+  ASSERT_EQ(teta.size(), 6u);
+  EXPECT_EQ(teta(1), 20.0);
+}
+
+TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
+  test_support::scratch_dir dir;
+  test_support::write_file(dir / "short.mff", "3 1 2 3\n");
+  write_temperature_vtu(dir / "t.vtu", 1);
+  write_temperature_vtu(dir / "vector.vtu", 2);
+  const struct {
+    std::string file;
+    int nver;
+    std::string err;  // contained in standard error
+  } cases[] = {
+      {"temperature", 6, "STOP Error (temperature): file has not extension\n"},
+      {"t.dat", 6, "STOP Unrecognized temp. file extension\n"},
+      {(dir / "short.mff").string(), 6, "STOP Error (temperature): nverteta /= nver\n"},
+      {(dir / "none.mff").string(), 6, "the temperature file cannot be opened"},
+      {(dir / "none.vtu").string(), 6, "STOP Error (temperature): unable open vtu file\n"},
+      {(dir / "t.vtu").string(), 5, "STOP Error (temperature): nverteta /= nver\n"},
+      {(dir / "vector.vtu").string(), 6, "the point data Temperature has"},
+  };
+  for (const auto& c : cases) {
+    fem::array1<double> teta;
+    const auto r = test_support::run_inline([&] { kernel2d::read_temperature(c.file, c.nver, teta); });
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.file << ": " << r.err;
+    // A later read opens the VTU reader again.
+    const auto again = test_support::run_inline(
+        [&] { kernel2d::read_temperature((dir / "t.vtu").string(), 6, teta); });
+    EXPECT_EQ(again.status, 0) << c.file << ": " << again.err;
+  }
+}
+
+}  // namespace
