@@ -16,6 +16,74 @@
 #include "dynamic_array.hpp"
 #include "fem_array.hpp"
 
+// The operations of one module, stamped into its namespace: each namespace defines
+// `element_type`, `array_type` and `rules` first, and the operations bind to them.
+#define FEM_DYNAMIC_R1_OPERATIONS() \
+  inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); } \
+  inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); } \
+  inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); } \
+  inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); } \
+  inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) { \
+    return fem::dynamic::enlarge1(rules, a, n, o); \
+  } \
+  inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) { \
+    fem::dynamic::enlarge1(rules, a, n, o); \
+  }
+
+#define FEM_DYNAMIC_R1_SET_VALUE() \
+  inline void set_prv(array_type& a, element_type x, int k, fem::dynamic::set_options o = {}) { \
+    fem::dynamic::set_prv(rules, a, x, k, o.fit, o.add, false); \
+  }
+
+#define FEM_DYNAMIC_R2_OPERATIONS() \
+  inline void alloc_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}) { \
+    fem::dynamic::alloc_prv(rules, a, p, q); \
+  } \
+  inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); } \
+  inline void extend_prv(array_type& a, int d, std::optional<int> n = {}) { \
+    fem::dynamic::extend_prv(rules, a, d, n); \
+  } \
+  inline void reduce_prv(array_type& a, int p, int q) { fem::dynamic::reduce_prv(rules, a, p, q); } \
+  inline int enlarge1(array_type& a, int d, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) { \
+    return fem::dynamic::enlarge1(rules, a, d, n, o); \
+  } \
+  inline void enlarge_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}, \
+                          fem::dynamic::fit2_options o = {}) { \
+    fem::dynamic::enlarge_prv(rules, a, p, q, o); \
+  } \
+  inline void set_prv(array_type& a, element_type x, int i, int j, fem::dynamic::set2_options o = {}) { \
+    fem::dynamic::set_prv(rules, a, x, i, j, o); \
+  } \
+  template <std::ranges::input_range R> \
+    requires std::ranges::sized_range<R> \
+  void setv_prv(array_type& a, R&& w, fem::dynamic::setv_options o = {}) { \
+    fem::dynamic::setv_prv(rules, a, std::forward<R>(w), o); \
+  } \
+  inline void setv_prv(array_type& a, std::initializer_list<element_type> w, \
+                       fem::dynamic::setv_options o = {}) { \
+    fem::dynamic::setv_prv(rules, a, w, o); \
+  }
+
+#define FEM_DYNAMIC_JAGGED_OPERATIONS() \
+  inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); } \
+  inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); } \
+  inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); } \
+  inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); } \
+  inline void transf(const array_type& from, array_type& to) { fem::dynamic::transf(rules, from, to); } \
+  inline int enlarge_rows(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) { \
+    return fem::dynamic::enlarge_rows(rules, a, n, o); \
+  } \
+  inline int enlarge_cols(array_type& a, int i, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) { \
+    return fem::dynamic::enlarge_cols(rules, a, i, n, o); \
+  } \
+  inline void enlarge_prv(array_type& a, std::optional<int> i = {}, std::optional<int> n = {}, \
+                          fem::dynamic::fit2_options o = {}) { \
+    fem::dynamic::enlarge_prv(rules, a, i, n, o); \
+  } \
+  inline void set_prv(array_type& a, element_type x, int i, int k, fem::dynamic::set2_options o = {}) { \
+    fem::dynamic::set_prv(rules, a, x, i, k, o); \
+  }
+
 namespace module_alloc_int_r1 {
 
 using element_type = int;
@@ -28,16 +96,7 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_int_r1/reduce) Given dimension is too large"},
     false};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  fem::dynamic::enlarge1(rules, a, n, o);
-}
+FEM_DYNAMIC_R1_OPERATIONS()
 // insert: the store becomes an insertion whenever the option is present.
 inline void set_prv(array_type& a, element_type x, int k, fem::dynamic::insert_options o = {}) {
   fem::dynamic::set_prv(rules, a, x, k, o.fit, o.add, o.insert.has_value());
@@ -57,19 +116,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_real_r1/reduce) Given dimension is too large"},
     true};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void set_prv(array_type& a, element_type x, int k, fem::dynamic::set_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, k, o.fit, o.add, false);
-}
+FEM_DYNAMIC_R1_OPERATIONS()
+FEM_DYNAMIC_R1_SET_VALUE()
 
 }  // namespace module_alloc_real_r1
 
@@ -85,19 +133,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_real_DOUBLE_r1/reduce) Given dimension is too large"},
     false};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void set_prv(array_type& a, element_type x, int k, fem::dynamic::set_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, k, o.fit, o.add, false);
-}
+FEM_DYNAMIC_R1_OPERATIONS()
+FEM_DYNAMIC_R1_SET_VALUE()
 
 }  // namespace module_alloc_real_double_r1
 
@@ -113,19 +150,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_complex_DOUBLE_r1/reduce) Given dimension is too large"},
     false};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void set_prv(array_type& a, element_type x, int k, fem::dynamic::set_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, k, o.fit, o.add, false);
-}
+FEM_DYNAMIC_R1_OPERATIONS()
+FEM_DYNAMIC_R1_SET_VALUE()
 
 }  // namespace module_alloc_complex_double_r1
 
@@ -141,16 +167,7 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_char_r1/reduce) Given dimension is too large"},
     true};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline int enlarge1(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  fem::dynamic::enlarge1(rules, a, n, o);
-}
+FEM_DYNAMIC_R1_OPERATIONS()
 // `length` is the element length of the caller's texts: a longer text is cut to it.
 inline void set_prv(array_type& a, std::string_view text, int k, std::size_t length,
                     fem::dynamic::fit_option o = {}) {
@@ -171,34 +188,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_int_r2/reduce) Given dimension is too large",
      "(module_ALLOC_int_r2/set) Either row or col (not both) must appear when setting a vector"}};
 
-inline void alloc_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}) {
-  fem::dynamic::alloc_prv(rules, a, p, q);
-}
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, int d, std::optional<int> n = {}) {
-  fem::dynamic::extend_prv(rules, a, d, n);
-}
-inline void reduce_prv(array_type& a, int p, int q) { fem::dynamic::reduce_prv(rules, a, p, q); }
-inline int enlarge1(array_type& a, int d, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, d, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, p, q, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int j, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, j, o);
-}
-// w: any sized range of values (a span, a column, a strided view).
-template <std::ranges::input_range R>
-  requires std::ranges::sized_range<R>
-void setv_prv(array_type& a, R&& w, fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, std::forward<R>(w), o);
-}
-inline void setv_prv(array_type& a, std::initializer_list<element_type> w,
-                     fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, w, o);
-}
+// setv_prv takes any sized range of values (a span, a column, a strided view).
+FEM_DYNAMIC_R2_OPERATIONS()
 
 }  // namespace module_alloc_int_r2
 
@@ -214,34 +205,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_log_r2/reduce) Given dimension is too large",
      "(module_ALLOC_log_r2/set) Either row or col (not both) must appear when setting a vector"}};
 
-inline void alloc_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}) {
-  fem::dynamic::alloc_prv(rules, a, p, q);
-}
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, int d, std::optional<int> n = {}) {
-  fem::dynamic::extend_prv(rules, a, d, n);
-}
-inline void reduce_prv(array_type& a, int p, int q) { fem::dynamic::reduce_prv(rules, a, p, q); }
-inline int enlarge1(array_type& a, int d, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, d, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, p, q, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int j, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, j, o);
-}
-// w: any sized range of values (a span, a column, a strided view).
-template <std::ranges::input_range R>
-  requires std::ranges::sized_range<R>
-void setv_prv(array_type& a, R&& w, fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, std::forward<R>(w), o);
-}
-inline void setv_prv(array_type& a, std::initializer_list<element_type> w,
-                     fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, w, o);
-}
+// setv_prv takes any sized range of values (a span, a column, a strided view).
+FEM_DYNAMIC_R2_OPERATIONS()
 
 }  // namespace module_alloc_log_r2
 
@@ -257,34 +222,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_real_r2/reduce) Given dimension is too large",
      "(module_ALLOC_real_r2/set) Either row or col (not both) must appear when setting a vector"}};
 
-inline void alloc_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}) {
-  fem::dynamic::alloc_prv(rules, a, p, q);
-}
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, int d, std::optional<int> n = {}) {
-  fem::dynamic::extend_prv(rules, a, d, n);
-}
-inline void reduce_prv(array_type& a, int p, int q) { fem::dynamic::reduce_prv(rules, a, p, q); }
-inline int enlarge1(array_type& a, int d, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, d, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, p, q, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int j, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, j, o);
-}
-// w: any sized range of values (a span, a column, a strided view).
-template <std::ranges::input_range R>
-  requires std::ranges::sized_range<R>
-void setv_prv(array_type& a, R&& w, fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, std::forward<R>(w), o);
-}
-inline void setv_prv(array_type& a, std::initializer_list<element_type> w,
-                     fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, w, o);
-}
+// setv_prv takes any sized range of values (a span, a column, a strided view).
+FEM_DYNAMIC_R2_OPERATIONS()
 
 }  // namespace module_alloc_real_r2
 
@@ -300,34 +239,8 @@ inline constexpr fem::dynamic::module_rules rules{
      "(module_ALLOC_real_DOUBLE_r2/reduce) Given dimension is too large",
      "(module_ALLOC_real_DOUBLE_r2/set) Either row or col (not both) must appear when setting a vector"}};
 
-inline void alloc_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {}) {
-  fem::dynamic::alloc_prv(rules, a, p, q);
-}
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, int d, std::optional<int> n = {}) {
-  fem::dynamic::extend_prv(rules, a, d, n);
-}
-inline void reduce_prv(array_type& a, int p, int q) { fem::dynamic::reduce_prv(rules, a, p, q); }
-inline int enlarge1(array_type& a, int d, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge1(rules, a, d, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> p = {}, std::optional<int> q = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, p, q, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int j, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, j, o);
-}
-// w: any sized range of values (a span, a column, a strided view).
-template <std::ranges::input_range R>
-  requires std::ranges::sized_range<R>
-void setv_prv(array_type& a, R&& w, fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, std::forward<R>(w), o);
-}
-inline void setv_prv(array_type& a, std::initializer_list<element_type> w,
-                     fem::dynamic::setv_options o = {}) {
-  fem::dynamic::setv_prv(rules, a, w, o);
-}
+// setv_prv takes any sized range of values (a span, a column, a strided view).
+FEM_DYNAMIC_R2_OPERATIONS()
 
 }  // namespace module_alloc_real_double_r2
 
@@ -343,24 +256,7 @@ inline constexpr fem::dynamic::jagged_rules rules{
      "(module_ALLOC_int_alloc_r2/reduce) Given dimension is too large"},
     module_alloc_int_r1::rules};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline void transf(const array_type& from, array_type& to) { fem::dynamic::transf(rules, from, to); }
-inline int enlarge_rows(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge_rows(rules, a, n, o);
-}
-inline int enlarge_cols(array_type& a, int i, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge_cols(rules, a, i, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> i = {}, std::optional<int> n = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, i, n, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int k, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, k, o);
-}
+FEM_DYNAMIC_JAGGED_OPERATIONS()
 
 }  // namespace module_alloc_int_alloc_r2
 
@@ -376,23 +272,11 @@ inline constexpr fem::dynamic::jagged_rules rules{
      "(module_ALLOC_real_alloc_r2/reduce) Given dimension is too large"},
     module_alloc_real_r1::rules};
 
-inline void alloc_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::alloc_prv(rules, a, n); }
-inline void dealloc_prv(array_type& a) { fem::dynamic::dealloc_prv(rules, a); }
-inline void extend_prv(array_type& a, std::optional<int> n = {}) { fem::dynamic::extend_prv(rules, a, n); }
-inline void reduce_prv(array_type& a, int n) { fem::dynamic::reduce_prv(rules, a, n); }
-inline void transf(const array_type& from, array_type& to) { fem::dynamic::transf(rules, from, to); }
-inline int enlarge_rows(array_type& a, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge_rows(rules, a, n, o);
-}
-inline int enlarge_cols(array_type& a, int i, std::optional<int> n = {}, fem::dynamic::fit_option o = {}) {
-  return fem::dynamic::enlarge_cols(rules, a, i, n, o);
-}
-inline void enlarge_prv(array_type& a, std::optional<int> i = {}, std::optional<int> n = {},
-                        fem::dynamic::fit2_options o = {}) {
-  fem::dynamic::enlarge_prv(rules, a, i, n, o);
-}
-inline void set_prv(array_type& a, element_type x, int i, int k, fem::dynamic::set2_options o = {}) {
-  fem::dynamic::set_prv(rules, a, x, i, k, o);
-}
+FEM_DYNAMIC_JAGGED_OPERATIONS()
 
 }  // namespace module_alloc_real_alloc_r2
+
+#undef FEM_DYNAMIC_R1_OPERATIONS
+#undef FEM_DYNAMIC_R1_SET_VALUE
+#undef FEM_DYNAMIC_R2_OPERATIONS
+#undef FEM_DYNAMIC_JAGGED_OPERATIONS
