@@ -102,13 +102,10 @@ void write_results(const input_data& data, const kernel2d::malla_2dp1& mesh,
                             state.sol.span().first(nver), "Potential (V)", "scalar", "node",
                             fichsol + ".vtu");
   kernel2d::wrtcmpv(state.e, mesh.nel, fiche);
-  fem::array1<double> evtu(2 * nel);
-  for (std::size_t k = 1; k <= nel; ++k) {
-    evtu(2 * k - 1) = state.e(1, k);
-    evtu(2 * k) = state.e(2, k);
-  }
+  // e is held by columns (ex, ey of element k next to each other): the cell field as it is.
   fem::array1<double> field;
-  module_fem_extract_real::cell2node_real(mesh.nver, mesh.mm, evtu.span(), field);
+  module_fem_extract_real::cell2node_real(mesh.nver, mesh.mm, std::span<const double>(state.e.vec()).first(2 * nel),
+                                          field);
   module_writevtu::writevtu(mesh.nel, mesh.nver, mesh.mm, mesh.z, "triangle", field.span(),
                             "Electric field (V/m)", "vector", "node", fiche + ".vtu");
 
