@@ -30,6 +30,12 @@ function(fem_test name)
   target_compile_definitions(${name} PRIVATE
     FEM_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     FEM_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  # Under the sanitizers an allocation too large to satisfy must fail as it does in a
+  # normal build (the tests check the programs' messages for it), not abort the test.
+  set(environment "")
+  if(FEM_SANITIZE)
+    set(environment PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 ${environment})
 endfunction()
