@@ -129,6 +129,12 @@ int extent(const array2<T>& a, int d) {
 // Number of whole chunks that take extent s to at least t (s < t).
 inline long long chunks_to(long long s, long long t, long long step) { return (t - s + step - 1) / step; }
 
+// How much enlarge1 adds to reach index t from extent s < t: exactly what is missing
+// with fit, else whole chunks of `step`.
+inline long long growth(long long s, long long t, bool fit, long long step) {
+  return fit ? t - s : chunks_to(s, t, step) * step;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------
@@ -198,11 +204,7 @@ template <class T>
 int enlarge1(const module_rules& r, array1<T>& a, std::optional<int> n, fit_option o) {
   const int s = detail::extent(a);
   const int t = n.value_or(s + 1);
-  if (s >= t) return t;
-  if (o.fit)
-    detail::extend_by(r, a, static_cast<long long>(t) - s);
-  else
-    detail::extend_by(r, a, detail::chunks_to(s, t, chunk) * chunk);
+  if (s < t) detail::extend_by(r, a, detail::growth(s, t, o.fit, chunk));
   return t;
 }
 
@@ -445,11 +447,7 @@ template <class T>
 int enlarge_rows(const jagged_rules& r, jagged<T>& a, std::optional<int> n, fit_option o) {
   const int s = detail::extent(a);
   const int t = n.value_or(s + 1);
-  if (s >= t) return t;
-  if (o.fit)
-    detail::extend_by(r, a, static_cast<long long>(t) - s);
-  else
-    detail::extend_by(r, a, detail::chunks_to(s, t, row_chunk) * row_chunk);
+  if (s < t) detail::extend_by(r, a, detail::growth(s, t, o.fit, row_chunk));
   return t;
 }
 
