@@ -37,7 +37,8 @@ double condfun(const derivados::property_table& conduc, double /*x*/, double /*y
   if (e == nullptr || e->iopermir == table::none) module_report::stop("dominio sin asignar conductividad");
   switch (e->iopermir) {
     case table::function: {
-      const auto name = conduction_flat::function_name(e->fun);
+      // Only trailing blanks are dropped here: a name with leading blanks is not known.
+      const auto name = module_convers::trim(e->fun);
       if (name == "Material name") return 1.0;
       std::cout << "ERROR: Electric conductivity: " << name << ", Function descriptor not found" << std::endl;
       module_report::halt("Electric conductivity: function descriptor not found");

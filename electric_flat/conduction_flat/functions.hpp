@@ -10,7 +10,8 @@
 namespace conductividad {
 
 // Conductivity component `comp` (1 x, 2 y) in S/m of the material of subdomain `ref`
-// at (x, y): the constants of a kind-2 entry; 1.0 for the function "Material name". A
+// at (x, y): the constants of a kind-2 entry; 1.0 for the function "Material name"
+// (trailing blanks ignored, leading ones not). A
 // subdomain without material stops with "dominio sin asignar conductividad"; any other
 // function name writes "ERROR: Electric conductivity: <name>, Function descriptor not
 // found" on standard output and ends the run (status 1). Other kinds give 1.0 (their

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "dc_cases.hpp"
+#include "functions.hpp"
 #include "malla_2dp1.hpp"
 #include "solver.hpp"
 #include "test_support.hpp"
@@ -159,6 +160,36 @@ TEST(ConductionSemi, FaultsEndTheRunWithStatusOne) {
   const auto b = semi(mesh, unknown);
   EXPECT_EQ(b.run.status, 1);
   EXPECT_EQ(b.run.out, "Neumann BC as a function not recognized:Foo\n");
+}
+
+// The conductivity named by a function: "Material name" with trailing blanks is known,
+// with a leading blank it is not (and the message keeps the blank).
+TEST(ConductionCondfun, OnlyTrailingBlanksOfTheFunctionNameAreIgnored) {
+  struct row {
+    const char* fun;
+    int status;
+    const char* out;
+  };
+  const std::vector<row> rows = {
+      {"Material name", 0, ""},
+      {"Material name   ", 0, ""},
+      {" Material name", 1, "ERROR: Electric conductivity:  Material name, Function descriptor not found\n"},
+      {"Copper  ", 1, "ERROR: Electric conductivity: Copper, Function descriptor not found\n"},
+  };
+  for (const auto& r : rows) {
+    derivados::property_table conduc;
+    conduc.entries.push_back({});
+    conduc.entries[0].referencia = 1;
+    conduc.entries[0].iopermir = derivados::property_table::function;
+    conduc.entries[0].fun = r.fun;
+    double sigma = 0.0;
+    const auto run = test_support::run_inline([&] { sigma = conductividad::condfun(conduc, 0.0, 0.0, 1, 2); });
+    EXPECT_EQ(run.status, r.status) << '"' << r.fun << '"';
+    EXPECT_EQ(run.out, r.out) << '"' << r.fun << '"';
+    if (r.status == 0) {
+      EXPECT_EQ(sigma, 1.0) << '"' << r.fun << '"';
+    }
+  }
 }
 
 }  // namespace
