@@ -59,8 +59,9 @@ int convert(const std::string& text, int& value) { return free_format::to_int(te
 int convert(const std::string& text, double& value) { return free_format::to_double(text, value); }
 
 // The values of a list-directed read spread over lines. A read that ends drops the
-// rest of the last line it touched; a slash ends the read and leaves the targets that
-// are left unchanged.
+// rest of the last line it touched, and takes one line even when it has no values to
+// read (the writer puts an empty section on a line of its own); a slash ends the read
+// and leaves the targets that are left unchanged.
 class value_stream {
  public:
   explicit value_stream(std::istream& in) : in_(in) {}
@@ -75,6 +76,7 @@ class value_stream {
           return 0;
         }
         std::string text;
+        touched_ = true;
         if (!std::getline(in_, text)) return free_format::eof_status;
         line_ = free_format::split(text);
         next_ = 0;
@@ -85,10 +87,15 @@ class value_stream {
     }
     return 0;
   }
-  void end_read() {
+  int end_read() {
+    const bool untouched = !touched_;
     line_ = {};
     next_ = 0;
     slash_ = false;
+    touched_ = false;
+    std::string text;
+    if (untouched && !std::getline(in_, text)) return free_format::eof_status;
+    return 0;
   }
 
  private:
@@ -96,6 +103,7 @@ class value_stream {
   free_format::record line_;
   std::size_t next_ = 0;
   bool slash_ = false;
+  bool touched_ = false;
 };
 
 void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
@@ -127,10 +135,11 @@ void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   if (status == 0) status = values.read(mesh.nra.data(), mesh.nra.size());
   if (status == 0) status = values.read(mesh.nrv.data(), mesh.nrv.size());
   if (status == 0) status = values.read(mesh.z.data(), mesh.z.size());
+  if (status == 0) status = values.end_read();
   if (status != 0) read_failure(file, "mesh body", status);
-  values.end_read();
-  if (const int s = values.read(mesh.nsd.data(), mesh.nsd.size()); s != 0)
-    read_failure(file, "subdomain references", s);
+  status = values.read(mesh.nsd.data(), mesh.nsd.size());
+  if (status == 0) status = values.end_read();
+  if (status != 0) read_failure(file, "subdomain references", status);
 }
 
 // ---- mum: three records framed by their lengths -------------------------------------

@@ -92,6 +92,10 @@ TEST(Leema, BadFilesEndTheRunWithAMessageNamingTheFile) {
       {"negative count", "c.mfm", "-1 3 3\n", 1, "leema/read (%), header: nel = -1 and nver = 3 must not be negative"},
       {"vertex out of range", "v.mfm", "1 3 3\n1 2 4\n0 0 0\n0 0 0\n0 0 1 0 0 1\n1\n", 1, nullptr},
       {"short mum", "s.mum", "\x08\0\0\0\x01\0\0\0", 2, "leema/read (%), header record, #1"},
+      // A read with nothing to read still takes a line.
+      {"no body line", "h.mfm", "0 0 0\n", 1, "leema/read (%), mesh body, #-1"},
+      {"no line for no subdomain references", "r.mfm", "0 3 3\n0 0 1 0 0 1\n", 1,
+       "leema/read (%), subdomain references, #-1"},
   };
   for (const auto& c : cases) {
     test_support::scratch_dir dir;
@@ -111,6 +115,26 @@ TEST(Leema, BadFilesEndTheRunWithAMessageNamingTheFile) {
     if (!c.content) {
       EXPECT_FALSE(std::filesystem::exists(path)) << c.name << ": opening created the file";
     }
+  }
+}
+
+TEST(Leema, EmptySectionsTakeALineEach) {
+  // A mesh without triangles as the mesh writer leaves it: the empty sections on lines
+  // of their own, which each read takes (the values on them are not read).
+  test_support::scratch_dir dir;
+  kernel2d::malla_2dp1 empty;
+  empty.nver = 3;
+  empty.mm.allocate(3, 0), empty.nra.allocate(3, 0), empty.nrv.allocate(3, 0), empty.nsd.allocate(0);
+  empty.z.allocate(2, 3);
+  empty.z(1, 2) = 1, empty.z(2, 3) = 1;
+  kernel_fixtures::write_mfm(dir / "e.mfm", empty);
+  test_support::write_file(dir / "none.mfm", "0 0 0\n9 9\n9\n");
+  for (const char* name : {"e.mfm", "none.mfm"}) {
+    kernel2d::malla_2dp1 m;
+    const auto r = test_support::run_inline([&] { kernel2d::leema(m, (dir / name).string(), 1, mesh_header::nel_nver); });
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(m.nel, 0) << name;
+    EXPECT_EQ(m.z, name == std::string("e.mfm") ? empty.z : fem::array2<double>(2, 0)) << name;
   }
 }
 
