@@ -94,41 +94,52 @@ void semi(const kernel2d::malla_2dp1& mesh, const input_data& data, fem::array1<
       add(v3, (f23 + f31) / 12);
     }
 
-    // Line terms, edge by edge: P1 to P2, quadrature points A and B.
-    for (int j = 1; j <= 3; ++j) {
-      const int line = mesh.nra(static_cast<size_t>(j), kk);
+    // Line terms, kind by kind (function, constants, total current), each over the
+    // three edges: P1 to P2, quadrature points A and B.
+    struct line_edge {
+      int ref, n1, n2;
+      double L;
+      point A, B;
+    };
+    const auto line_edge_of = [&](int j) {
       const auto [n1, n2] = edge(k, j);
       const point a = vertex(mesh, n1), c = vertex(mesh, n2);
-      const double L = length(a, c);
-      const point A{a.x + t1 * (c.x - a.x), a.y + t1 * (c.y - a.y)};
-      const point B{a.x + t2 * (c.x - a.x), a.y + t2 * (c.y - a.y)};
+      return line_edge{mesh.nra(static_cast<size_t>(j), kk), n1, n2, length(a, c),
+                       point{a.x + t1 * (c.x - a.x), a.y + t1 * (c.y - a.y)},
+                       point{a.x + t2 * (c.x - a.x), a.y + t2 * (c.y - a.y)}};
+    };
 
-      if (opt.iopneu == 1 && opt.iopinneu1 == 1 && opt.nrn() > 0) {
-        if (const int i = first_match(opt.irefn, line); i >= 0) {
+    if (opt.iopneu == 1 && opt.iopinneu1 == 1 && opt.nrn() > 0)
+      for (int j = 1; j <= 3; ++j) {
+        const line_edge e = line_edge_of(j);
+        if (const int i = first_match(opt.irefn, e.ref); i >= 0) {
           const int r = opt.irefn[static_cast<size_t>(i)];
-          const double gA = neumann::g(opt.neubc_func, A.x, A.y, r);
-          const double gB = neumann::g(opt.neubc_func, B.x, B.y, r);
-          add(n1, 0.5 * L * (gA * t2 + gB * t1));
-          add(n2, 0.5 * L * (gA * t1 + gB * t2));
+          const double gA = neumann::g(opt.neubc_func, e.A.x, e.A.y, r);
+          const double gB = neumann::g(opt.neubc_func, e.B.x, e.B.y, r);
+          add(e.n1, 0.5 * e.L * (gA * t2 + gB * t1));
+          add(e.n2, 0.5 * e.L * (gA * t1 + gB * t2));
         }
       }
-      if (opt.iopneu == 1 && opt.iopinneu2 == 1 && neuman.numero() > 0) {
-        if (const int i = first_match(neuman.referencia, line); i >= 0) {
+    if (opt.iopneu == 1 && opt.iopinneu2 == 1 && neuman.numero() > 0)
+      for (int j = 1; j <= 3; ++j) {
+        const line_edge e = line_edge_of(j);
+        if (const int i = first_match(neuman.referencia, e.ref); i >= 0) {
           const double v = neuman.valor[static_cast<size_t>(i)];
-          add(n1, 0.5 * L * (v * t2 + v * t1));
-          add(n2, 0.5 * L * (v * t1 + v * t2));
+          add(e.n1, 0.5 * e.L * (v * t2 + v * t1));
+          add(e.n2, 0.5 * e.L * (v * t1 + v * t2));
         }
       }
-      if (total_current && inten.numero() > 0) {
-        if (const int i = first_match(inten.referencia, line); i >= 0) {
+    if (total_current && inten.numero() > 0)
+      for (int j = 1; j <= 3; ++j) {
+        const line_edge e = line_edge_of(j);
+        if (const int i = first_match(inten.referencia, e.ref); i >= 0) {
           const auto ii = static_cast<size_t>(i);
           const double v = inten.valor[ii];
-          const double q = 0.5 * L * (v * t2 + v * t1) / (inten.thickness[ii] * areafi[ii]);
-          add(n1, q);
-          add(n2, q);
+          const double q = 0.5 * e.L * (v * t2 + v * t1) / (inten.thickness[ii] * areafi[ii]);
+          add(e.n1, q);
+          add(e.n2, q);
         }
       }
-    }
   }
 }
 

@@ -144,6 +144,31 @@ TEST(ConductionSemi, TheSourceOfTheThirdExampleUnderEveryAreaRule) {
   }
 }
 
+// The line terms of a triangle go in kind by kind: the normal current densities by
+// function on its three edges, then those by constants, then the total currents. One
+// triangle (0,0) (1,0) (0,1) with "Example_2" (+4 on line 1, -4 on line 2) at the end
+// points and a tiny constant density on line 1: at vertex 1 the +2 and -2 of the
+// function cancel before the constant 5e-18 is added, so it survives.
+TEST(ConductionSemi, LineTermsAreAddedKindByKind) {
+  test_support::scratch_dir dir("dc-rhs");
+  test_support::write_file(dir / "one.mfm", "1 3\n1 2 3\n1 0 2\n0 0 0\n0 0 1 0 0 1\n1\n");
+  kernel2d::malla_2dp1 mesh;
+  testing::internal::CaptureStdout();
+  kernel2d::leema(mesh, (dir / "one.mfm").string(), 1, kernel2d::mesh_header::nel_nver);
+  testing::internal::GetCapturedStdout();
+  auto d = options(3, 2);
+  d.opt.iopneu = d.opt.iopinneu1 = d.opt.iopinneu2 = 1;
+  d.opt.irefn = {1, 2};
+  d.opt.neubc_func = "Example_2";
+  const double tiny = 1e-17;
+  d.rec.neuman.append({1}, tiny, 0.0, "normal current density", "test");
+  const auto r = semi(mesh, d);
+  ASSERT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_EQ(r.b(1), 0.5 * 1.0 * (tiny * 1.0 + tiny * 0.0));
+  EXPECT_EQ(r.b(2), 0.0 + 0.5 * 1.0 * (4.0 * 0.0 + 4.0 * 1.0) + 0.5 * 1.0 * (tiny * 0.0 + tiny * 1.0));
+  EXPECT_EQ(r.b(3), 0.5 * 1.0 * (-4.0 * 1.0 + -4.0 * 0.0));
+}
+
 TEST(ConductionSemi, FaultsEndTheRunWithStatusOne) {
   const auto mesh = mesh_of(bar);
   auto no_line = options();
