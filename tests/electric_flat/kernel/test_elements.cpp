@@ -52,6 +52,27 @@ TEST(Matriz, ADegenerateTriangleWritesItsLinesAndEndsWithStatusOne) {
   EXPECT_EQ(r.out, "det : 0.0000000000000000\nk : 1\nmm : 1 2 5\nabcd : 0.50000000000000000 0.0000000000000000 0.50000000000000000 0.0000000000000000\n");
 }
 
+TEST(Matriz, AClockwiseTrianglePassesTheCheckWithTheOppositeSign) {
+  malla_2dp1 m = kernel_fixtures::rectangle(1, 1, 2.0, 1.0);
+  std::swap(m.mm(2, 1), m.mm(3, 1));  // triangle 1 listed clockwise: det = -2
+  const kernel2d::material_function unit = [](double, double, int, int) { return 1.0; };
+  const kernel2d::element_function element = [&](int iop, const kernel2d::triangle& t, int ref,
+                                                 const fem::array2<double>& z, kernel2d::element_matrix& ae) {
+    kernel2d::matel(iop, t, ref, z, unit, ae);
+  };
+  kernel2d::skyline_system s;
+  kernel2d::build_profile(s, m, kernel2d::ordering::mesh);
+  kernel2d::alloc_matrix(s);
+  const auto r = test_support::run_inline([&] { kernel2d::matriz(m, 3, s, element); });
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Vertex 2 is in triangle 1 only: its diagonal is that triangle's, with the sign turned.
+  kernel2d::triangle ccw{{1, 2, 3}, 2, 0, 2, 1, 2};
+  kernel2d::element_matrix ae;
+  kernel2d::element_stiffness(1.0, 1.0, ccw, ae);
+  EXPECT_DOUBLE_EQ(s.diagonal(2), -ae(2, 2));
+  EXPECT_LT(s.diagonal(2), 0.0);
+}
+
 TEST(Matel, MeansTheMaterialOverThePointsOfTheRule) {
   // kx = x, ky = y: linear functions, so every rule gives the value at the centroid.
   const malla_2dp1 m = kernel_fixtures::rectangle(1, 1, 3.0, 3.0);
