@@ -329,4 +329,26 @@ TEST(ConductionFlat, BlockingPointsOfTheDialogue) {
       << outside.result.err;
 }
 
+// A vertex on a Dirichlet line that is also a blocking point takes the blocking
+// point's potential: the blocking points are applied last.
+TEST(ConductionFlat, ABlockingPointOnADirichletLineWins) {
+  const std::string dialogue =
+      "mesh.mfm\nfichsol\nfiche\nfichdc\n"
+      "1\n0\n1\n1\n"      // Dirichlet: constants and blocking points
+      "1\n4\n0.0\n"        // the left line at 0 V
+      "1\n1\n3.0\n"        // its lower end, vertex 1, at 3 V
+      "0\n"                  // no normal current density
+      "1\n1\n1\n2\n2.0\n0.01\n"
+      "3\n1\n1\n1\n2\n5.0 5.0\n";
+  const run_case r(case_file{}, {}, {}, "", dialogue);
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  std::istringstream u(test_support::read_file(r.dir / "u.dat"));
+  std::vector<double> values;
+  for (double v = 0; u >> v;) values.push_back(v);
+  ASSERT_EQ(values.size(), 15u);
+  EXPECT_NEAR(values[0], 3.0, 1e-12);   // vertex 1 (0, 0)
+  EXPECT_NEAR(values[5], 0.0, 1e-12);   // vertex 6 (0, 0.25)
+  EXPECT_NEAR(values[10], 0.0, 1e-12);  // vertex 11 (0, 0.5)
+}
+
 }  // namespace
