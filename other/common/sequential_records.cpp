@@ -14,7 +14,21 @@ void to_little_endian(std::uint32_t v, char b[4]) {
 
 }  // namespace
 
-input::input(const std::filesystem::path& file) : in_(file, std::ios::binary) {}
+input::input(const std::filesystem::path& file) : in_(file, std::ios::binary) {
+  if (!in_.is_open()) return;
+  in_.seekg(0, std::ios::end);
+  const auto end = in_.tellg();
+  in_.clear();
+  in_.seekg(0);
+  if (end >= 0) size_ = static_cast<std::uintmax_t>(end);
+}
+
+std::uintmax_t input::left() {
+  const auto at = in_.tellg();
+  if (at < 0 || size_ == unknown_size) return unknown_size;  // a stream without positions
+  const auto pos = static_cast<std::uintmax_t>(at);
+  return pos < size_ ? size_ - pos : 0;
+}
 
 // One length marker; end_of_file only when the file ends cleanly before it.
 int input::frame(std::uint32_t& length) {
@@ -31,6 +45,7 @@ int input::read(record& r) {
   if (!in_.is_open()) return end_of_file;
   std::uint32_t head = 0, tail = 0;
   if (const int status = frame(head); status != 0) return status;
+  if (std::uintmax_t{head} + 4 > left()) return bad_frame;
   r.bytes().resize(head);
   in_.read(reinterpret_cast<char*>(r.bytes().data()), head);
   if (static_cast<std::uint32_t>(in_.gcount()) != head) return bad_frame;

@@ -159,7 +159,13 @@ class input {
 
  private:
   int frame(std::uint32_t& length);
+  // Bytes of the file after the read position; a length marker that promises more is
+  // refused before any room is made for the record (a file of another kind, read
+  // by mistake, would otherwise ask for up to 2 GB).
+  std::uintmax_t left();
+  static constexpr std::uintmax_t unknown_size = UINTMAX_MAX;
   std::ifstream in_;
+  std::uintmax_t size_ = unknown_size;
 };
 
 // Writes records to a file, replacing it, or after its last record with `append`.

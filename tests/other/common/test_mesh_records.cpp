@@ -84,12 +84,16 @@ TEST(SequentialRecords, BrokenFramesAreReported) {
       {"ends inside the record", std::string("\x08\0\0\0\1\0\0\0", 8)},
       {"lengths differ", std::string("\x04\0\0\0\1\0\0\0\x05\0\0\0", 12)},
       {"no closing length", std::string("\x04\0\0\0\1\0\0\0", 8)},
+      // A text mesh file taken for a record file: its first bytes promise 540 MB.
+      {"a text file", "2 4 4 2 3 3 3 0\n1 2 3 1 3 4\n"},
   };
   for (const auto& c : cases) {
     test_support::write_file(dir / "c.bin", c.bytes);
     sr::input in(dir / "c.bin");
     sr::record r;
     EXPECT_EQ(in.read(r), sr::bad_frame) << c.what;
+    // No more room is made for a record than the file can hold.
+    EXPECT_LE(r.size(), c.bytes.size()) << c.what;
   }
   sr::input missing(dir / "none.bin");
   EXPECT_FALSE(missing.is_open());
