@@ -47,6 +47,13 @@ T read_one(std::string_view text, const char* routine) {
   return value;
 }
 
+// A word cut to its text's length, moved left over its leading blanks (a quoted word
+// may begin with blanks).
+std::string left_adjusted(const std::string& word) {
+  const auto first = word.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : word.substr(first);
+}
+
 }  // namespace
 
 std::string_view trim(std::string_view text) {
@@ -80,10 +87,12 @@ std::string lcase(std::string_view text) {
 }
 
 std::string string_char(std::string_view text) {
-  return read_one<std::string>(text, "string_char").substr(0, 260);
+  return left_adjusted(read_one<std::string>(text, "string_char").substr(0, 260));
 }
 
-std::string word(std::string_view text) { return read_one<std::string>(text, "word").substr(0, 260); }
+std::string word(std::string_view text) {
+  return left_adjusted(read_one<std::string>(text, "word").substr(0, 260));
+}
 
 int int_char(std::string_view text) { return read_one<int>(text, "int_char"); }
 

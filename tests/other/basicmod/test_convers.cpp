@@ -54,6 +54,9 @@ TEST(TextToValue, ReadsTheFirstFreeFormatValue) {
   EXPECT_EQ(string_char("abc def"), "abc");
   EXPECT_EQ(string_char("abc,def"), "abc");
   EXPECT_EQ(string_char("abc/def"), "abc");
+  // The word is left-adjusted: blanks inside the quotes before it do not stay.
+  EXPECT_EQ(string_char("'  Mesh file'"), "Mesh file");
+  EXPECT_EQ(word(" \"  x\" y"), "x");
   EXPECT_FLOAT_EQ(real_char("1.5D2"), 150.0f);
 }
 

@@ -228,6 +228,22 @@ TEST_F(PathTest, LinesEndingInCarriageReturnAndLineFeed) {
   EXPECT_EQ(name, "x.mfm");
 }
 
+TEST_F(PathTest, AttributeValuesAreLeftAdjusted) {
+  // Blanks inside the quotes before a name are not part of it.
+  const std::string text =
+      declaration + member("menu", "  A", leaf("V", "type=\" float\" totalnum=\" 1\"", {"8"}));
+  double v = 0;
+  const auto r = on_file(text, [&](int unit) { xml::fread_real(unit, "/A/V", v); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(v, 8.0);
+  fem::array1<std::string> list;
+  const auto m = on_file(declaration + member("menu", "Top", text.substr(declaration.size())),
+                         [&](int unit) { xml::flist(unit, "/Top", list); });
+  EXPECT_EQ(m.status, 0) << m.err;
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list(1), "A");
+}
+
 TEST_F(PathTest, AttributeFailures) {
   struct attribute_case {
     std::string line;
