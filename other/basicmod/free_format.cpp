@@ -87,13 +87,17 @@ record split(std::string_view line) {
       break;
     }
     if (c == ',') {
-      if (after_comma) rec.values.emplace_back(std::nullopt);
+      if (after_comma) {
+        rec.values.emplace_back(std::nullopt);
+        rec.quoted.push_back(false);
+      }
       after_comma = true;
       ++i;
       continue;
     }
     std::string value;
-    if (c == '"' || c == '\'') {
+    const bool quoted = c == '"' || c == '\'';
+    if (quoted) {
       const char quote = c;
       ++i;
       while (i < n) {
@@ -112,6 +116,7 @@ record split(std::string_view line) {
       while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') value += line[i++];
     }
     rec.values.emplace_back(std::move(value));
+    rec.quoted.push_back(quoted);
     // The separator after a value: blanks, optionally one comma.
     while (i < n && is_blank(line[i])) ++i;
     after_comma = false;
@@ -170,14 +175,19 @@ int to_logical(std::string_view text, bool& value) {
   return bad_value_status;
 }
 
+int assign(const record& rec, std::size_t k, const target& dst) {
+  const auto& v = rec.values[k];
+  if (!v) return 0;
+  if (rec.quoted[k] && !std::holds_alternative<std::string*>(dst)) return bad_value_status;
+  return assign(dst, *v);
+}
+
 int read_text(std::string_view text, const std::vector<target>& targets) {
   const record rec = split(text);
   std::size_t k = 0;
   for (const auto& dst : targets) {
     if (k >= rec.values.size()) return rec.slash ? 0 : eof_status;
-    const auto& v = rec.values[k++];
-    if (!v) continue;
-    if (const int status = assign(dst, *v); status != 0) return status;
+    if (const int status = assign(rec, k++, dst); status != 0) return status;
   }
   return 0;
 }
@@ -188,11 +198,9 @@ int reader::read(const std::vector<target>& targets) {
     std::string line;
     if (!std::getline(in_, line)) return eof_status;
     const record rec = split(line);
-    for (const auto& v : rec.values) {
+    for (std::size_t k = 0; k < rec.values.size(); ++k) {
       if (filled == targets.size()) break;
-      const auto& dst = targets[filled++];
-      if (!v) continue;
-      if (const int status = assign(dst, *v); status != 0) return status;
+      if (const int status = assign(rec, k, targets[filled++]); status != 0) return status;
     }
     if (rec.slash) return 0;
   }

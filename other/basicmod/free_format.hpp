@@ -19,9 +19,11 @@ inline constexpr int eof_status = -1;
 inline constexpr int bad_value_status = 5010;
 
 // The values of one record. A null value (nothing between two commas) leaves its
-// target unchanged; `slash` tells that a slash ended the record early.
+// target unchanged; `slash` tells that a slash ended the record early. `quoted[k]`
+// tells that value k was written in quotation marks: a word, never a number.
 struct record {
   std::vector<std::optional<std::string>> values;
+  std::vector<bool> quoted;
   bool slash = false;
 };
 record split(std::string_view line);
@@ -34,6 +36,10 @@ int to_double(std::string_view text, double& value);
 int to_logical(std::string_view text, bool& value);
 
 using target = std::variant<int*, std::int64_t*, float*, double*, bool*, std::string*>;
+
+// Value k of a record into its target: 0, or bad_value_status for a value of the wrong
+// form (a quoted value suits only a text). A null value leaves the target unchanged.
+int assign(const record& rec, std::size_t k, const target& dst);
 
 // Reads the targets in order from the text; 0, eof_status or bad_value_status.
 int read_text(std::string_view text, const std::vector<target>& targets);

@@ -230,11 +230,10 @@ int read_reals(xml_file& f, std::span<double> values) {
   while (filled < values.size()) {
     if (f.at_end()) return eof_status;
     const auto record = free_format::split(f.lines[f.pos++]);
-    for (const auto& value : record.values) {
+    for (std::size_t k = 0; k < record.values.size(); ++k) {
       if (filled == values.size()) break;
-      double& target = values[filled++];
-      if (!value) continue;
-      if (const int status = free_format::to_double(*value, target); status != 0) return status;
+      if (const int status = free_format::assign(record, k, &values[filled++]); status != 0)
+        return status;
     }
     if (record.slash) return 0;
   }

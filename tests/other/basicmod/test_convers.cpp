@@ -69,6 +69,11 @@ TEST(TextToValue, FailuresStopWithTheStatus) {
   EXPECT_EQ(r.err, "ERROR: int_char/read, #-1\n");
   r = test_support::run_inline([] { int_char("word"); });
   EXPECT_EQ(r.status, 1);
+  // A quoted value is a word, not a number.
+  r = test_support::run_inline([] { int_char("'42'"); });
+  EXPECT_EQ(r.err, "ERROR: int_char/read, #5010\n");
+  r = test_support::run_inline([] { real_char("\"1.5\""); });
+  EXPECT_EQ(r.err, "ERROR: real_char/read, #5010\n");
 }
 
 TEST(TextToValue, IntCharAlloc) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "free_format.hpp"
 
@@ -67,6 +69,25 @@ TEST(FreeFormat, ReadsWordsAndReports) {
   EXPECT_DOUBLE_EQ(x, 2.5);
   int bad = 0;
   EXPECT_EQ(read(bad), free_format::bad_value_status);
+}
+
+TEST(FreeFormat, QuotedValuesAreWordsOnly) {
+  const auto r = free_format::split("'1' 2,,\"3\"");
+  EXPECT_EQ(r.quoted, (std::vector<bool>{true, false, false, true}));
+  std::string w;
+  int i = 0;
+  double d = 0;
+  bool b = false;
+  EXPECT_EQ(free_format::read_text("'7'", {&w}), 0);
+  EXPECT_EQ(w, "7");
+  EXPECT_EQ(free_format::read_text("'7'", {&i}), free_format::bad_value_status);
+  EXPECT_EQ(free_format::read_text("\"7.5\"", {&d}), free_format::bad_value_status);
+  EXPECT_EQ(free_format::read_text("'T'", {&b}), free_format::bad_value_status);
+  std::istringstream in("5 '6'\n");
+  free_format::reader read(in);
+  int a = 0, c = 0;
+  EXPECT_EQ(read(a, c), free_format::bad_value_status);
+  EXPECT_EQ(a, 5);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const std::string data =
                leaf("Slash", "type=\"float\" totalnum=\"3\"", {"7 / 8 9"}) +
                leaf("Bad", "type=\"float\" totalnum=\"2\"", {"1.0 one"}) +
                leaf("Short", "type=\"float\" totalnum=\"3\"", {"1.0 2.0"}) +
+               leaf("Quoted", real1, {"'3.0'"}) +
                "<leaf name=\"Against\" type=\"float\" "
                "totalnum=\"1\">\n<element>\n3.0</element>\n</leaf>\n" +
                "<leaf name=\"OnTheLine\" type=\"float\" totalnum=\"1\">\n<element>\n3.0 "
@@ -193,6 +194,12 @@ TEST_F(ReadTest, Failures) {
          xml::fread_real(u, "/D/Against", v);
        },
        "fread_real/read (/D/Against), #5010"},
+      {"a quoted value is a word, not a real",
+       [](int u) {
+         double v;
+         xml::fread_real(u, "/D/Quoted", v);
+       },
+       "fread_real/read (/D/Quoted), #5010"},
       {"an end mark on the value line is not seen",
        [](int u) {
          double v;
