@@ -1,5 +1,6 @@
 #include "module_files.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -21,6 +22,9 @@ int get_unit() {
 
 bool file_exists(std::string_view name) {
   if (unit_of(name)) return true;
+  // A folder exists but cannot be opened as a file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::string(name), ec)) return false;
   std::ifstream probe{std::string(name)};
   return probe.is_open();
 }

@@ -91,4 +91,12 @@ TEST(Files, GetUnitSkipsUnitsInUse) {
   EXPECT_FALSE(module_files::file_exists("/no/such/file"));
 }
 
+TEST_F(ReportTest, FileExistsOnlyForFilesThatCanBeOpened) {
+  test_support::write_file("here.txt", "x\n");
+  EXPECT_TRUE(module_files::file_exists("here.txt"));
+  std::filesystem::create_directory("folder");
+  EXPECT_FALSE(module_files::file_exists("folder"));  // a folder is not opened as a file
+  EXPECT_FALSE(module_files::file_exists("missing.txt"));
+}
+
 }  // namespace
