@@ -265,8 +265,7 @@ int read_complexes(xml_file& f, std::span<std::complex<double>> values) {
       const auto pair = free_format::split(line.substr(i + 1, close - i - 1));
       double re = 0.0, im = 0.0;
       if (pair.slash || pair.values.size() != 2 || !pair.values[0] || !pair.values[1] ||
-          free_format::to_double(*pair.values[0], re) != 0 ||
-          free_format::to_double(*pair.values[1], im) != 0)
+          free_format::assign(pair, 0, &re) != 0 || free_format::assign(pair, 1, &im) != 0)
         return free_format::bad_value_status;
       values[filled++] = {re, im};
       i = close + 1;

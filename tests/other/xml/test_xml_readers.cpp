@@ -33,6 +33,7 @@ const std::string data =
                leaf("Bad", "type=\"float\" totalnum=\"2\"", {"1.0 one"}) +
                leaf("Short", "type=\"float\" totalnum=\"3\"", {"1.0 2.0"}) +
                leaf("Quoted", real1, {"'3.0'"}) +
+               leaf("QuotedPart", "type=\"complex\" totalnum=\"1\"", {"('1.0', 2.0)"}) +
                "<leaf name=\"Against\" type=\"float\" "
                "totalnum=\"1\">\n<element>\n3.0</element>\n</leaf>\n" +
                "<leaf name=\"OnTheLine\" type=\"float\" totalnum=\"1\">\n<element>\n3.0 "
@@ -200,6 +201,12 @@ TEST_F(ReadTest, Failures) {
          xml::fread_real(u, "/D/Quoted", v);
        },
        "fread_real/read (/D/Quoted), #5010"},
+      {"a quoted part of a complex value",
+       [](int u) {
+         std::complex<double> z;
+         xml::fread_complex(u, "/D/QuotedPart", z);
+       },
+       "fread_complex/read (/D/QuotedPart), #5010"},
       {"an end mark on the value line is not seen",
        [](int u) {
          double v;
