@@ -318,6 +318,35 @@ TEST_F(UnvTest, SeveralGroupsOnAVertexOrEdgeGiveTheLargestNumber) {
   EXPECT_EQ(flat(r.nsd), (std::vector<int>{5}));
 }
 
+// A group name is kept with its first 40 characters (leading blanks included); a group
+// dataset without groups prints nothing and leaves every reference 0.
+TEST_F(UnvTest, LongGroupNamesAreCutAndAnEmptyGroupDatasetSetsNothing) {
+  const std::string mesh =
+      nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 1, 0}}) + elements({{1, 41, {1, 2, 3}}});
+  const std::string fifty = "  a name of fifty characters, cut after_forty: xyz";
+  ASSERT_EQ(fifty.size(), 50u);
+  unv_arrays r;
+  auto run = read(mesh + groups({{3, fifty, {{8, 1}, {7, 2}}}}), r);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Detected FE of higher dimension: Plane Stress Linear Triangle\n"
+            "Reference number         3, associated with group named \"" + fifty.substr(0, 40) +
+                "\"\n"
+                "Maximum detected dimension: 2\n");
+  EXPECT_EQ(flat(r.nsd), (std::vector<int>{3}));
+  EXPECT_EQ(flat(r.nrv), (std::vector<int>{0, 3, 0}));
+
+  run = read(mesh + dataset(2467, ""), r);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Detected FE of higher dimension: Plane Stress Linear Triangle\n"
+            "Maximum detected dimension: 2\n");
+  EXPECT_EQ(flat(r.nsd), (std::vector<int>{0}));
+  EXPECT_EQ(flat(r.nrv), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(flat(r.nra), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(r.nrc.extent1(), 0u);
+}
+
 // ---------------------------------------------------------------------------------------
 // Geometry and numbering
 
