@@ -326,6 +326,25 @@ TEST(Run, BlockingVertexWithoutAMeshFileFails) {
       << r.out;
 }
 
+// The dialogue's messages go to the screen only, as those of the data file do: a run that
+// fails leaves no report file behind.
+TEST(Run, DialogueErrorsLeaveNoReportFile) {
+  const std::string dirichlet = "1\n0\n1\n0\n1\n1\n0.0\n0\n3\n1\n0\n0\n0\n1\n1\n2\n1.0 1.0\n";
+  const struct {
+    std::string input, err;
+  } cases[] = {
+      {"missing.mfm\nfichpot\nfiche\n" + dirichlet, "ERROR: leema/open (missing.mfm)"},
+      {"mesh.mfm\nfichpot\n", "ERROR: endat/read (electric field file name), end of the data input\n"},
+  };
+  for (const auto& k : cases) {
+    run_case c;
+    const auto r = c.run("", k.input);
+    EXPECT_EQ(r.status, 1) << k.input;
+    EXPECT_NE(r.err.find(k.err), std::string::npos) << r.err;
+    EXPECT_FALSE(c.exists("OUTPUT")) << k.input;
+  }
+}
+
 TEST(Run, CommandLineOtherThanXmlIsRefused) {
   run_case c;
   auto r = c.run("-dat case.dat.xml");
