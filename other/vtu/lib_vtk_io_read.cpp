@@ -342,7 +342,8 @@ int var_read(std::string_view routine, std::string_view type_name, std::string_v
   if (!state().in.is_open()) return io_error_status;
   const text_line piece = piece_line(npiece);
   const std::streamoff after_piece = state().pos;
-  const std::string location = key(var_location);
+  // Only trailing blanks are ignored: a location with leading blanks names nothing.
+  const std::string location = upper_case(module_convers::trim(var_location));
   std::string_view section;
   if (location == "NODE") {
     nc_nn = get_int(piece, routine, "NumberOfPoints");

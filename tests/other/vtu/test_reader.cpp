@@ -374,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "STOP vtk_ini_xml_read/type (file \"%F\"): \"PolyData\" found, \"UnstructuredGrid\" expected"},
         refusal{"TooFewPieces", [](file_spec&) {}, "STOP Too few marks inside", "node", 3},
         refusal{"PieceZero", [](file_spec&) {}, "STOP Too few marks inside", "node", 0},
-        refusal{"OtherLocation", [](file_spec&) {}, "STOP Attrib not found", "point"}),
+        refusal{"OtherLocation", [](file_spec&) {}, "STOP Attrib not found", "point"},
+        // Leading blanks of the location count: " node" is no location.
+        refusal{"LocationWithLeadingBlank", [](file_spec&) {}, "STOP Attrib not found", " node"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Reader, RefusesWhatItDoesNotImplement) {
