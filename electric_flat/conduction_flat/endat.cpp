@@ -3,6 +3,7 @@
 
 #include "electric_input.hpp"
 #include "free_format.hpp"
+#include "module_report.hpp"
 #include "readers.hpp"
 
 namespace conduction_flat {
@@ -28,6 +29,8 @@ void function_refs(free_format::answers& ask, std::vector<int>& refs, std::strin
 
 void endat(std::istream& in, input_data& data) {
   data = input_data{};
+  // Messages to the screen only, as with the data file: a failed run leaves no report file.
+  module_report::set_report_level(1);
   std::cout << "Reading data" << std::endl;
   free_format::answers ask(in, std::string(reader_name));
   auto& opt = data.opt;

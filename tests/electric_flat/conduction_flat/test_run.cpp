@@ -351,4 +351,23 @@ TEST(ConductionFlat, ABlockingPointOnADirichletLineWins) {
   EXPECT_NEAR(values[10], 0.0, 1e-12);  // vertex 11 (0, 0.5)
 }
 
+// The dialogue's messages go to the screen only, as those of the data file do: a run
+// that fails leaves no report file behind.
+TEST(ConductionFlat, DialogueErrorsLeaveNoReportFile) {
+  const std::string rest =
+      "\nfichsol\nfiche\nfichdc\n1\n0\n1\n0\n1\n4\n0.0\n0\n1\n1\n1\n2\n2.0\n0.01\n3\n1\n1\n1\n2\n5.0 5.0\n";
+  const struct {
+    std::string input, err;
+  } cases[] = {
+      {"missing.mfm" + rest, "ERROR: leema/open (missing.mfm)"},
+      {"mesh.mfm\nfichsol\n", "ERROR: endat/read (electric field file name), end of the data input\n"},
+  };
+  for (const auto& k : cases) {
+    const run_case r(case_file{}, {}, {}, "", k.input);
+    EXPECT_EQ(r.result.status, 1) << k.input;
+    EXPECT_NE(r.result.err.find(k.err), std::string::npos) << r.result.err;
+    EXPECT_FALSE(r.exists("OUTPUT")) << k.input;
+  }
+}
+
 }  // namespace
