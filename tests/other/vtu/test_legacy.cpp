@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "lib_vtk_io_legacy.hpp"
+#include "big_endian_bytes.hpp"
 #include "test_support.hpp"
 
 namespace {
 
 using namespace lib_vtk_io;  // NOLINT: the module under test
 
-template <class T>
-std::string be(std::initializer_list<T> values) {
-  std::string out;
-  for (const T v : values) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    if (std::endian::native == std::endian::little)
-      for (std::size_t a = 0, b = sizeof(T) - 1; a < b; ++a, --b) std::swap(bytes[a], bytes[b]);
-    out.append(bytes, sizeof(T));
-  }
-  return out;
-}
+using vtu_test::be;
 
 class Legacy : public testing::Test {
  protected:

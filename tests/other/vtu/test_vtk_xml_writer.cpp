@@ -11,6 +11,7 @@
 
 #include "lib_vtk_io.hpp"
 #include "module_files.hpp"
+#include "big_endian_bytes.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -21,13 +22,7 @@ using test_support::read_vtk;
 using test_support::run_inline;
 using test_support::scratch_dir;
 
-template <class T>
-std::string be(T value) {
-  std::string bytes(sizeof(T), '\0');
-  std::memcpy(bytes.data(), &value, sizeof(T));
-  if constexpr (std::endian::native == std::endian::little) std::reverse(bytes.begin(), bytes.end());
-  return bytes;
-}
+using vtu_test::be;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

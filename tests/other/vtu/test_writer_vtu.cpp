@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module_writevtu.hpp"
+#include "big_endian_bytes.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -18,13 +19,7 @@ using test_support::read_vtk;
 using test_support::run_inline;
 using test_support::scratch_dir;
 
-template <class T>
-std::string be(T value) {
-  std::string bytes(sizeof(T), '\0');
-  std::memcpy(bytes.data(), &value, sizeof(T));
-  if constexpr (std::endian::native == std::endian::little) std::reverse(bytes.begin(), bytes.end());
-  return bytes;
-}
+using vtu_test::be;
 template <class T>
 std::string block(const std::vector<T>& values) {
   std::string bytes = be(static_cast<std::int32_t>(values.size() * sizeof(T)));
