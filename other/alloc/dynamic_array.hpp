@@ -135,6 +135,21 @@ inline long long growth(long long s, long long t, bool fit, long long step) {
   return fit ? t - s : chunks_to(s, t, step) * step;
 }
 
+// reduce_prv of a 1-D array or of the rows of a jagged one acts only on an allocated
+// array at least n long; otherwise it says why and leaves the array as it was.
+template <class A>
+bool reducible(const messages& text, const A& a, int n) {
+  if (!a.allocated()) {
+    module_report::info(text.not_allocated);
+    return false;
+  }
+  if (static_cast<long long>(a.size()) < n) {
+    module_report::info(text.too_large);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------
@@ -180,14 +195,7 @@ void extend_prv(const module_rules& r, array1<T>& a, std::optional<int> n) {
 
 template <class T>
 void reduce_prv(const module_rules& r, array1<T>& a, int n) {
-  if (!a.allocated()) {
-    module_report::info(r.text.not_allocated);
-    return;
-  }
-  if (detail::extent(a) < n) {
-    module_report::info(r.text.too_large);
-    return;
-  }
+  if (!detail::reducible(r.text, a, n)) return;
   if (n < 1) {
     // Rebuilt through alloc_prv: unallocated or empty by the module's rule.
     dealloc_prv(r, a);
@@ -428,14 +436,7 @@ void extend_prv(const jagged_rules& r, jagged<T>& a, std::optional<int> n) {
 
 template <class T>
 void reduce_prv(const jagged_rules& r, jagged<T>& a, int n) {
-  if (!a.allocated()) {
-    module_report::info(r.text.not_allocated);
-    return;
-  }
-  if (detail::extent(a) < n) {
-    module_report::info(r.text.too_large);
-    return;
-  }
+  if (!detail::reducible(r.text, a, n)) return;
   const int keep = std::max(n, 0);
   for (int i = keep + 1; i <= detail::extent(a); ++i) dealloc_prv(r.row, a(i));
   a.resize(static_cast<std::size_t>(keep));
