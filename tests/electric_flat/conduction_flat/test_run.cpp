@@ -269,7 +269,7 @@ TEST(ConductionFlat, AGroundOnNoEdgeLeavesAPureNeumannProblem) {
     c.currents = k.currents;
     const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
     EXPECT_EQ(r.result.status, 1) << k.what;
-    EXPECT_EQ(r.result.err, lost) << k.what;
+    EXPECT_NE(r.result.out.find("Loading the mesh\n" + lost), std::string::npos) << k.what << "\n" << r.result.out;
     EXPECT_NE(r.result.out.find(k.block), std::string::npos) << k.what << "\n" << r.result.out;
     EXPECT_FALSE(r.exists("fichsol")) << k.what;
     EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
@@ -286,11 +286,13 @@ TEST(ConductionFlat, EntriesOnReferencesTheMeshLacksAreWarned) {
   c.materials.push_back({"5", "resistor"});
   const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
   ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
-  EXPECT_EQ(r.result.err,
-            "WARNING: Dirichlet: electric scalar potential, V (V) by function entry 1: line reference 8 is on no edge "
-            "of the mesh\n"
-            "WARNING: Neumann by constant entry 2: line reference 9 is on no edge of the mesh\n"
-            "WARNING: material entry 2: subdomain reference 5 is on no triangle of the mesh\n");
+  EXPECT_NE(r.result.out.find(
+                "WARNING: Dirichlet: electric scalar potential, V (V) by function entry 1: line reference 8 is on no edge "
+                "of the mesh\n"
+                "WARNING: Neumann by constant entry 2: line reference 9 is on no edge of the mesh\n"
+                "WARNING: material entry 2: subdomain reference 5 is on no triangle of the mesh\n"),
+            std::string::npos)
+      << r.result.out;
   // 2 A through 0.01 m x 0.5 m: 400 A/m^2, so V = 400 x / 5.
   expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
                [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "warned entries");

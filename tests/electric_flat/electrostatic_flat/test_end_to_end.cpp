@@ -311,13 +311,17 @@ TEST(Run, EntriesOnReferencesTheMeshLacksAreWarnedAndTheRestIsSolved) {
   c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
   const auto r = c.run("-xml case.dat.xml");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(r.err,
-            "WARNING: Dirichlet B.C. by function entry 1: line reference 8 is on no edge of the mesh\n"
-            "WARNING: Dirichlet B.C. by constant entry 2: line reference 7 is on no edge of the mesh\n"
-            "WARNING: Neumann B.C. by constant entry 2: line reference 9 is on no edge of the mesh\n"
-            "WARNING: surface source entry 1: subdomain reference 5 is on no triangle of the mesh\n"
-            "WARNING: line source entry 1: line reference 6 is on no edge of the mesh\n"
-            "WARNING: material entry 3: subdomain reference 3 is on no triangle of the mesh\n");
+  EXPECT_NE(r.out.find(
+                "Loading the mesh...\n"
+                "WARNING: Dirichlet B.C. by function entry 1: line reference 8 is on no edge of the mesh\n"
+                "WARNING: Dirichlet B.C. by constant entry 2: line reference 7 is on no edge of the mesh\n"
+                "WARNING: Neumann B.C. by constant entry 2: line reference 9 is on no edge of the mesh\n"
+                "WARNING: surface source entry 1: subdomain reference 5 is on no triangle of the mesh\n"
+                "WARNING: line source entry 1: line reference 6 is on no edge of the mesh\n"
+                "WARNING: material entry 3: subdomain reference 3 is on no triangle of the mesh\n"
+                "Computing the system matrix...\n"),
+            std::string::npos)
+      << r.out;
   const auto pot = test_support::read_vtk(c.dir / "fichpot.vtu");
   for (const double v : pot.point_data.at("Potential (V)").values) EXPECT_EQ(v, 0.0);
 }
@@ -339,7 +343,8 @@ TEST(Run, DirichletDataOnNoEdgeLeaveAPureNeumannProblem) {
     c.write("case.dat.xml", k.text());
     c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
     const auto r = c.run("-xml case.dat.xml");
-    EXPECT_EQ(r.err, warnings) << balanced;
+    EXPECT_EQ(r.err, "") << balanced;
+    EXPECT_NE(r.out.find(warnings), std::string::npos) << balanced << "\n" << r.out;
     if (!balanced) {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.out.find("     The problem has no solution\n"), std::string::npos) << r.out;

@@ -33,7 +33,7 @@ TEST(MeshReferences, WarnOnceForEachEntryOnAReferenceTheMeshLacks) {
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(r.err,
+  EXPECT_EQ(r.out,
             "WARNING: Dirichlet entry 2: line reference 5 is on no edge of the mesh\n"
             "WARNING: Dirichlet entry 4: line reference 5 is on no edge of the mesh\n"
             "WARNING: material entry 1: subdomain reference 4 is on no tetrahedron of the mesh\n"
@@ -60,7 +60,7 @@ TEST(MeshReferences, DirichletDataMissTheMeshOnlyWhenNoneOfThemIsOnAnEdge) {
     const auto r = test_support::run_inline(
         [&] { misses = kernel2d::dirichlet_misses_mesh(carried, c.iopblo, c.irefd, c.blofron); });
     EXPECT_EQ(misses, c.misses);
-    EXPECT_EQ(r.err, c.misses ? "WARNING: no Dirichlet condition is on an edge of the mesh: the problem is a pure "
+    EXPECT_EQ(r.out, c.misses ? "WARNING: no Dirichlet condition is on an edge of the mesh: the problem is a pure "
                                 "Neumann one\n"
                               : "");
   }
