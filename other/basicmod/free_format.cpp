@@ -77,6 +77,11 @@ record split(std::string_view line) {
   record rec;
   std::size_t i = 0;
   const std::size_t n = line.size();
+  // A value and its separator take two characters or more (only empty values between
+  // commas take fewer): room reserved once, and touched only as it is used, so that a
+  // line of a million values is not copied over and over as the list grows.
+  rec.values.reserve(n / 2 + 1);
+  rec.quoted.reserve(n / 2 + 1);
   bool after_comma = true;  // a comma at the start gives a null value
   while (true) {
     while (i < n && is_blank(line[i])) ++i;
@@ -113,7 +118,9 @@ record split(std::string_view line) {
         value += line[i++];
       }
     } else {
-      while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') value += line[i++];
+      const std::size_t begin = i;
+      while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') ++i;
+      value.assign(line.substr(begin, i - begin));
     }
     rec.values.emplace_back(std::move(value));
     rec.quoted.push_back(quoted);
