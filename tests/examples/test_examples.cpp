@@ -1,6 +1,6 @@
 // Every bundled example, run in a scratch copy as the "Run:" line of its README says,
 // gives the numbers of its README's "Expected numbers" table. A new folder in examples/
-// is a new test case.
+// with a README is a new test case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,14 +117,6 @@ void check(const test_support::vtk_grid& g, const expected_number& n) {
   EXPECT_GT(matched, 0u) << "no vertex where " << n.where << "\n" << n.row;
 }
 
-std::vector<std::string> example_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(examples_dir))
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class Example : public testing::TestWithParam<std::string> {};
 
 TEST_P(Example, GivesTheNumbersOfItsReadme) {
@@ -149,7 +141,7 @@ TEST_P(Example, GivesTheNumbersOfItsReadme) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, Example, testing::ValuesIn(example_names()),
+INSTANTIATE_TEST_SUITE_P(Bundled, Example, testing::ValuesIn(split(FEM_EXAMPLES, ',')),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (auto& c : name)
