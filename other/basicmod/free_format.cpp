@@ -77,11 +77,13 @@ record split(std::string_view line) {
   record rec;
   std::size_t i = 0;
   const std::size_t n = line.size();
-  // A value and its separator take two characters or more (only empty values between
-  // commas take fewer): room reserved once, and touched only as it is used, so that a
-  // line of a million values is not copied over and over as the list grows.
-  rec.values.reserve(n / 2 + 1);
-  rec.quoted.reserve(n / 2 + 1);
+  // Room for about as many values as the line has blank-separated words and commas,
+  // reserved at once, so that a line of a million values is not copied over and over as
+  // the list grows.
+  std::size_t words = 1;
+  for (std::size_t k = 1; k < n; ++k) words += (is_blank(line[k - 1]) && !is_blank(line[k])) || line[k] == ',';
+  rec.values.reserve(words);
+  rec.quoted.reserve(words);
   bool after_comma = true;  // a comma at the start gives a null value
   while (true) {
     while (i < n && is_blank(line[i])) ++i;
