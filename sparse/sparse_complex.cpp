@@ -49,10 +49,7 @@ sparse_column sparse_complex_multiply_col(int j, const sparse_complex& a, const 
   return {std::move(col.values), std::move(col.rows), col.n};
 }
 void sparse_complex_multiply_c(const sparse_complex& a, const sparse_complex& b, sparse_complex& c) {
-  if (a.nc != b.nr) sparse_aux::sperror("sparse_complex_multiply_c: sizes do not match");
-  sparse_complex t;
-  sparse_ops::transpose(name, a, t);
-  sparse_ops::multiply_ct(name, t, b, c);
+  sparse_ops::multiply_c(name, a, b, c);
 }
 void sparse_complex_multiply_at(const sparse_complex& a, const sparse_complex& b, sparse_complex& c) {
   sparse_ops::multiply_at(name, "sparse_complex_multiply_t: sizes do not match", a, b, c);

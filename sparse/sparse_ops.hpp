@@ -427,25 +427,78 @@ void row_merge(int nout, const sparse_matrix<T>& b, const int* xptr, const int* 
   }
 }
 
-// C = AᵀB by rows of A merged into a dense accumulator per column of B; the columns
-// are joined by block appends, so the arrays grow as a column-by-column join does.
+// The lengths that the growable-vector appends give the result arrays, from the
+// entry count of every column: joined column by column (block appends) or entry by
+// entry (single appends). -1: never allocated.
+inline long long block_append_capacity(std::span<const int> counts) {
+  long long cap = -1, n = 0;
+  for (const int m : counts) {
+    const long long need = n + m;
+    if (cap < 0)
+      cap = need;
+    else if (cap < need)
+      cap = std::max(2 * cap, need);
+    n = need;
+  }
+  return cap;
+}
+inline long long single_append_capacity(std::span<const int> counts) {
+  long long cap = -1, n = 0;
+  for (const int m : counts)
+    for (int k = 0; k < m; ++k, ++n)
+      if (cap < 0)
+        cap = n + 1;
+      else if (n >= cap)
+        cap = std::max(2 * cap, n + 1);
+  return cap;
+}
+
+// A product C (nout × nc(B)) from the row merge, in two passes: the entry count of
+// every column first, so that the result arrays are allocated once with the length
+// their appends would reach, then the entries. Rows ascend within every column.
+template <class T>
+void merged_product(std::string_view name, int nout, const sparse_matrix<T>& b, const int* xptr,
+                    const int* xidx, const T* xval, bool block_appends, sparse_matrix<T>& c) {
+  free(c);
+  build1(name, c, nout, b.nc);
+  c.nnz = 0;
+  c.colptr(1) = 1;
+  std::vector<int> counts(ext(b.nc));
+  row_merge(nout, b, xptr, xidx, xval, [&](int j, std::span<const int> rows, std::span<const T>) {
+    counts[ext(j - 1)] = static_cast<int>(rows.size());
+  });
+  const long long cap = block_appends ? block_append_capacity(counts) : single_append_capacity(counts);
+  if (cap < 0) return;  // nothing appended: the arrays stay absent
+  c.nzval.allocate(::vector::detail::checked_capacity<T>(cap));
+  c.rowind.allocate(::vector::detail::checked_capacity<int>(cap));
+  row_merge(nout, b, xptr, xidx, xval, [&](int j, std::span<const int> rows, std::span<const T> values) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      ++c.nnz;
+      c.rowind(ext(c.nnz)) = rows[k];
+      c.nzval(ext(c.nnz)) = values[k];
+    }
+    c.colptr(ext(j + 1)) = c.nnz + 1;
+  });
+}
+
+// C = AᵀB: the rows of A merged into a dense accumulator per column of B. The arrays
+// get the lengths of a column-by-column join.
 template <class T>
 void multiply_ct(std::string_view name, const sparse_matrix<T>& a, const sparse_matrix<T>& b,
                  sparse_matrix<T>& c) {
   if (a.nr != b.nr) sperror(std::string(name) + "_multiply_ct: sizes do not match");
   const auto ar = rows_of(a);
-  free(c);
-  build1(name, c, a.nc, b.nc);
-  c.nnz = 0;
-  c.colptr(1) = 1;
-  row_merge(a.nc, b, ar.ptr.data(), ar.idx.data(), ar.val.data(),
-            [&](int j, std::span<const int> rows, std::span<const T> values) {
-              const int n = static_cast<int>(rows.size());
-              ::vector::vector_append_vector(c.nnz, c.nzval, n, values);
-              ::vector::vector_append_vector(c.nnz, c.rowind, n, rows);
-              c.nnz += n;
-              c.colptr(ext(j + 1)) = c.colptr(ext(j)) + n;
-            });
+  merged_product(name, a.nc, b, ar.ptr.data(), ar.idx.data(), ar.val.data(), true, c);
+}
+
+// C = A·B as AᵀB of the transposition of A. The rows of that transposition are the
+// columns of A, so it is not formed; its size line is printed as its construction does.
+template <class T>
+void multiply_c(std::string_view name, const sparse_matrix<T>& a, const sparse_matrix<T>& b,
+                sparse_matrix<T>& c) {
+  if (a.nc != b.nr) sperror(std::string(name) + "_multiply_c: sizes do not match");
+  free_line(std::cout, std::string(name) + "_build rows", a.nc, "cols", a.nr, "nnz", a.nnz);
+  merged_product(name, a.nr, b, a.colptr.data(), a.rowind.data(), a.nzval.data(), true, c);
 }
 
 // Column j of AᵀB by merging column j of B with every column of A.
@@ -478,37 +531,21 @@ sparse_column<T> multiply_col(int j, const sparse_matrix<T>& a, const sparse_mat
   return col;
 }
 
-// C = AᵀB appending entry by entry (the arrays grow as single appends do).
+// C = AᵀB with the arrays of an entry-by-entry fill.
 template <class T>
 void multiply_at(std::string_view name, std::string_view message, const sparse_matrix<T>& a,
                  const sparse_matrix<T>& b, sparse_matrix<T>& c) {
   if (a.nr != b.nr) sperror(message);
   const auto ar = rows_of(a);
-  free(c);
-  build1(name, c, a.nc, b.nc);
-  c.nnz = 0;
-  c.colptr(1) = 1;
-  row_merge(a.nc, b, ar.ptr.data(), ar.idx.data(), ar.val.data(),
-            [&](int j, std::span<const int> rows, std::span<const T> values) {
-              for (std::size_t k = 0; k < rows.size(); ++k) append(c, rows[k], values[k]);
-              c.colptr(ext(j + 1)) = c.nnz + 1;
-            });
+  merged_product(name, a.nc, b, ar.ptr.data(), ar.idx.data(), ar.val.data(), false, c);
 }
 
-// C = A·B by columns of A (binary-search product of the design), appending entry by entry.
+// C = A·B by the columns of A, with the arrays of an entry-by-entry fill.
 template <class T>
 void multiply_b(std::string_view name, std::string_view message, const sparse_matrix<T>& a,
                 const sparse_matrix<T>& b, sparse_matrix<T>& c) {
   if (a.nc != b.nr) sperror(message);
-  free(c);
-  build1(name, c, a.nr, b.nc);
-  c.nnz = 0;
-  c.colptr(1) = 1;
-  row_merge(a.nr, b, a.colptr.data(), a.rowind.data(), a.nzval.data(),
-            [&](int j, std::span<const int> rows, std::span<const T> values) {
-              for (std::size_t k = 0; k < rows.size(); ++k) append(c, rows[k], values[k]);
-              c.colptr(ext(j + 1)) = c.nnz + 1;
-            });
+  merged_product(name, a.nr, b, a.colptr.data(), a.rowind.data(), a.nzval.data(), false, c);
 }
 
 template <class T>

@@ -49,10 +49,7 @@ sparse_column sparse_real_multiply_col(int j, const sparse_real& a, const sparse
   return {std::move(col.values), std::move(col.rows), col.n};
 }
 void sparse_real_multiply_c(const sparse_real& a, const sparse_real& b, sparse_real& c) {
-  if (a.nc != b.nr) sparse_aux::sperror("sparse_real_multiply_c: sizes do not match");
-  sparse_real t;
-  sparse_ops::transpose(name, a, t);
-  sparse_ops::multiply_ct(name, t, b, c);
+  sparse_ops::multiply_c(name, a, b, c);
 }
 void sparse_real_multiply_at(const sparse_real& a, const sparse_real& b, sparse_real& c) {
   sparse_ops::multiply_at(name, "sparse_real_multiply_at: sizes do not match", a, b, c);
