@@ -20,6 +20,25 @@ fem::array2<double> block(std::size_t n1, std::size_t n2, std::vector<double> va
   return b;
 }
 
+TEST(Search, RowInsideAColumn) {
+  fem::array1<int> rows(3);
+  rows.vec() = {2, 5, 9};
+  EXPECT_EQ(sparse_aux::binarysearch(rows, 5, 1, 3), 2);
+  EXPECT_EQ(sparse_aux::binarysearch(rows, 9, 1, 3), 3);
+  EXPECT_EQ(sparse_aux::binarysearch(rows, 6, 1, 3), -1);
+  EXPECT_EQ(sparse_aux::binarysearch(rows, 5, 3, 2), -1);  // an empty column
+  const auto r = test_support::run_inline([] { sparse_aux::sperror("sizes do not match   "); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: sizes do not match\n");
+  // A freshly declared matrix, released: counts 0, every array absent.
+  sparse_real a;
+  const auto s = test_support::run_inline([&] {
+    sparse_real_free(a);
+    sparse_real_print_s(a);
+  });
+  EXPECT_EQ(s.out, " nr 0 nc 0 nnz 0\n nzval F 0 rowind F 0 colptr F 0\n");
+}
+
 TEST(Add, BlocksFallIntoThePattern) {
   // Column 3 stores rows 5 and 7 of a 9 x 4 matrix.
   dense<double> d(9, std::vector<double>(4));

@@ -108,6 +108,14 @@ TEST(Products, ComplexDropRuleActsOnEachPart) {
   EXPECT_EQ(to_dense(prod), (dense<complex>{{{5, 5}}}));
 }
 
+TEST(Products, ProductThroughTransposeShowsBothSizeLines) {
+  const auto a = make(dense<double>{{1, 2, 0}, {0, 0, 3}}), b = make(dense<double>{{1}, {1}, {1}});
+  sparse_real c;
+  const auto r = test_support::run_inline([&] { sparse_real_multiply_c(a, b, c); });
+  EXPECT_EQ(r.out, " sparse_real_build rows 3 cols 2 nnz 3\n sparse_real_build1 rows 2 cols 1\n");
+  EXPECT_EQ(to_dense(c), (dense<double>{{3}, {3}}));
+}
+
 TEST(Products, SizeMismatchStopsBeforeAnything) {
   const auto a = make(dense<complex>{{{1, 0}, {2, 0}}}), b = make(dense<complex>{{{1, 0}, {2, 0}}});
   sparse_complex c;
