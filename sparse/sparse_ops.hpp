@@ -615,13 +615,20 @@ inline void check_index(std::string_view name, std::string_view op, std::string_
             str(value) + " outside 1.." + str(size));
 }
 
+// The lists of a single row or column: no more indices than room, one value each.
+template <class T>
+void check_lists(std::string_view name, std::string_view op, int room, std::span<const int> ids,
+                 std::span<const T> values) {
+  const std::string prefix = std::string(name) + "_" + std::string(op);
+  if (static_cast<long long>(room) < static_cast<long long>(ids.size()))
+    sperror(prefix + ": ids array too big");
+  if (ids.size() != values.size()) sperror(prefix + ": sizes do not match");
+}
+
 template <class T>
 void col(std::string_view name, sparse_matrix<T>& a, int nr, int nc, int j,
          std::span<const int> ids, std::span<const T> values) {
-  const std::string op = std::string(name) + "_col";
-  if (static_cast<long long>(nr) < static_cast<long long>(ids.size()))
-    sperror(op + ": ids array too big");
-  if (ids.size() != values.size()) sperror(op + ": sizes do not match");
+  check_lists(name, "col", nr, ids, values);
   check_index(name, "col", "column", j, nc);
   for (const int r : ids) check_index(name, "col", "row", r, nr);
   const int n = static_cast<int>(ids.size());
@@ -643,10 +650,7 @@ void col(std::string_view name, sparse_matrix<T>& a, int nr, int nc, int j,
 template <class T>
 void row(std::string_view name, sparse_matrix<T>& a, int nr, int nc, int i,
          std::span<const int> ids, std::span<const T> values) {
-  const std::string op = std::string(name) + "_row";
-  if (static_cast<long long>(nc) < static_cast<long long>(ids.size()))
-    sperror(op + ": ids array too big");
-  if (ids.size() != values.size()) sperror(op + ": sizes do not match");
+  check_lists(name, "row", nc, ids, values);
   check_index(name, "row", "row", i, nr);
   for (const int c : ids) check_index(name, "row", "column", c, nc);
   const int n = static_cast<int>(ids.size());

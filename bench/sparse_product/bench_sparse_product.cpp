@@ -6,7 +6,6 @@
 // column pair, checks that both give the same entries, in the same order, with the same
 // array lengths, and prints the ratio.
 // Usage: bench_sparse_product [largest cube count per side, default 52 (about 10^6 edges)]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,29 +13,19 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "../stopwatch.hpp"
 #include "morse.hpp"
 #include "sparse_class.hpp"
 #include "sparse_complex.hpp"
 #include "sparse_real.hpp"
 #include "vector.hpp"
 
+using bench::stopwatch;
+
 namespace {
 
 using sparse_complex_class::sparse_complex;
 using sparse_real_class::sparse_real;
-
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 struct edge_mesh {
   int nel = 0, nedges = 0;
