@@ -31,6 +31,14 @@ struct sparse_matrix {
   fem::array1<int> colptr;    // position of the first entry of each column, then nnz + 1
 };
 
+// One column of a product under construction.
+template <class T>
+struct sparse_column {
+  fem::array1<T> values;  // values of the column, in row order
+  fem::array1<int> rows;  // their rows, ascending
+  int n = 0;              // entries held
+};
+
 // "ERROR: " + msg (trailing blanks dropped) on standard error, then the run ends with
 // status 1. The error stop of the toolkit and of the routines built on it.
 [[noreturn]] void sperror(std::string_view msg);

@@ -45,8 +45,7 @@ void sparse_complex_multiply_ct(const sparse_complex& a, const sparse_complex& b
   sparse_ops::multiply_ct(name, a, b, c);
 }
 sparse_column sparse_complex_multiply_col(int j, const sparse_complex& a, const sparse_complex& b) {
-  auto col = sparse_ops::multiply_col(j, a, b);
-  return {std::move(col.values), std::move(col.rows), col.n};
+  return sparse_ops::multiply_col(j, a, b);
 }
 void sparse_complex_multiply_c(const sparse_complex& a, const sparse_complex& b, sparse_complex& c) {
   sparse_ops::multiply_c(name, a, b, c);

@@ -24,11 +24,7 @@ using sparse_complex = sparse_aux::sparse_matrix<std::complex<double>>;
 using complex = std::complex<double>;
 
 // One column of a product: values, their ascending rows and their count.
-struct sparse_column {
-  fem::array1<complex> values;
-  fem::array1<int> rows;
-  int n = 0;
-};
+using sparse_column = sparse_aux::sparse_column<std::complex<double>>;
 
 // Sizing, release, construction, conversion, printing.
 void sparse_complex_build(sparse_complex& a, int nr, int nc, int nnz);

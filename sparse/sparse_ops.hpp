@@ -23,6 +23,7 @@
 namespace sparse_ops {
 
 using sparse_aux::free_line;
+using sparse_aux::sparse_column;
 using sparse_aux::sparse_matrix;
 using sparse_aux::sperror;
 
@@ -54,14 +55,6 @@ inline void add_to(std::complex<double>& s, const std::complex<double>& v) {
 
 inline std::size_t ext(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 inline std::string str(long long v) { return module_convers::string_int(v); }
-
-// One column of a product under construction.
-template <class T>
-struct sparse_column {
-  fem::array1<T> values;  // values of the column, in row order
-  fem::array1<int> rows;  // their rows, ascending
-  int n = 0;              // entries held
-};
 
 // ---------------------------------------------------------------------------------------
 // Sizing and release

@@ -45,8 +45,7 @@ void sparse_real_multiply_ct(const sparse_real& a, const sparse_real& b, sparse_
   sparse_ops::multiply_ct(name, a, b, c);
 }
 sparse_column sparse_real_multiply_col(int j, const sparse_real& a, const sparse_real& b) {
-  auto col = sparse_ops::multiply_col(j, a, b);
-  return {std::move(col.values), std::move(col.rows), col.n};
+  return sparse_ops::multiply_col(j, a, b);
 }
 void sparse_real_multiply_c(const sparse_real& a, const sparse_real& b, sparse_real& c) {
   sparse_ops::multiply_c(name, a, b, c);

@@ -19,11 +19,7 @@ namespace sparse_real_class {
 using sparse_real = sparse_aux::sparse_matrix<double>;
 
 // One column of a product: values, their ascending rows and their count.
-struct sparse_column {
-  fem::array1<double> values;
-  fem::array1<int> rows;
-  int n = 0;
-};
+using sparse_column = sparse_aux::sparse_column<double>;
 
 // Sizing, release, construction, conversion, printing.
 void sparse_real_build(sparse_real& a, int nr, int nc, int nnz);

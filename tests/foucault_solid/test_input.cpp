@@ -246,6 +246,11 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
       EXPECT_EQ(r.err, c.err) << c.what;
     }
   }
+  // A dielectric mesh whose header passes but whose body cannot be read.
+  fs_test::write_meshes("total.mfm", "diel.mfm");
+  test_support::write_file("diel.mfm", header_only(8, 6, 4));
+  const auto unread = run();
+  EXPECT_TRUE(unread.err.ends_with("Error 3 reading dielectric mesh  diel.mfm\n")) << unread.err;
   // A mesh read whole is checked for its kind again (here its dimension).
   fs_test::write_meshes("total.mfm", "diel.mfm");
   write_case(case_file{});
