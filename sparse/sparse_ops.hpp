@@ -612,10 +612,10 @@ inline void check_index(std::string_view name, std::string_view op, std::string_
 template <class T>
 void check_lists(std::string_view name, std::string_view op, int room, std::span<const int> ids,
                  std::span<const T> values) {
-  const std::string prefix = std::string(name) + "_" + std::string(op);
+  const auto prefix = [&] { return std::string(name) + "_" + std::string(op); };
   if (static_cast<long long>(room) < static_cast<long long>(ids.size()))
-    sperror(prefix + ": ids array too big");
-  if (ids.size() != values.size()) sperror(prefix + ": sizes do not match");
+    sperror(prefix() + ": ids array too big");
+  if (ids.size() != values.size()) sperror(prefix() + ": sizes do not match");
 }
 
 template <class T>
@@ -737,9 +737,10 @@ template <class T>
 void add_block(std::string_view name, std::string_view op, sparse_matrix<T>& a,
                const fem::array2<T>& block, std::span<const int> rows, std::span<const int> cols,
                bool set) {
-  const std::string prefix = std::string(name) + "_" + std::string(op);
+  // Called once per element block: the message texts are formed only on a failure.
+  const auto prefix = [&] { return std::string(name) + "_" + std::string(op); };
   if (block.extent1() != rows.size() || block.extent2() != cols.size())
-    sperror(prefix + ": sizes do not match");
+    sperror(prefix() + ": sizes do not match");
   for (const int i : rows) check_index(name, op, "row", i, a.nr);
   for (const int j : cols) check_index(name, op, "column", j, a.nc);
   for (std::size_t q = 1; q <= cols.size(); ++q) {
@@ -752,7 +753,7 @@ void add_block(std::string_view name, std::string_view op, sparse_matrix<T>& a,
         std::cout.flush();
         free_line(std::cerr, "element:", p, ",", q, "of", rows.size(), ",", cols.size(), "->", r,
                   ",", c);
-        sperror(prefix + ": element not found");
+        sperror(prefix() + ": element not found");
       }
       if (set)
         a.nzval(ext(t)) = block(p, q);
