@@ -1,50 +1,35 @@
 // Times the nodal field file (.mff) of the 2D programs at the sizes of real runs: the
 // write of one record by wrtcmp and its read back as a temperature input, for fields of
-// 10^4 to 10^6 vertices (or up to the size given). Prints the sizes, the wall-clock and
-// processor times, and the largest difference between the single-precision values
-// written and read.
+// 10^4 to 10^6 vertices (or up to the size given). Prints the sizes, the times and the
+// largest difference between the single-precision values written and read.
 // Usage: bench_plain_files [largest vertex count, default 1000000]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "../stopwatch.hpp"
 #include "mesh_input.hpp"
 #include "module_report.hpp"
 #include "plain_files.hpp"
 
 namespace {
 
-// Wall-clock and processor seconds from its construction.
-class stopwatch {
- public:
-  double wall() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(); }
-  double cpu() const { return static_cast<double>(std::clock() - cpu_) / CLOCKS_PER_SEC; }
-
- private:
-  std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
-  std::clock_t cpu_ = std::clock();
-};
-
 void run(int nver, const std::string& file) {
   fem::array1<double> field(static_cast<std::size_t>(nver));
   for (std::size_t v = 1; v <= field.size(); ++v) field(v) = 300.0 + 50.0 * std::sin(1e-3 * static_cast<double>(v));
-  const stopwatch writing;
+  bench::stopwatch clock;
   kernel2d::wrtcmp(field, nver, file);
-  const double write_wall = writing.wall(), write_cpu = writing.cpu();
+  const double t_write = clock.lap();
   fem::array1<double> teta;
-  const stopwatch reading;
   kernel2d::read_temperature(file, nver, teta);
-  const double read_wall = reading.wall(), read_cpu = reading.cpu();
+  const double t_read = clock.lap();
   double worst = 0.0;
   for (std::size_t v = 1; v <= field.size(); ++v)
     worst = std::max(worst, std::abs(static_cast<double>(static_cast<float>(teta(v)) - static_cast<float>(field(v)))));
-  std::printf("%9d %12lld %8.3f %8.3f %8.3f %8.3f %10.1e\n", nver,
-              static_cast<long long>(std::filesystem::file_size(file)), write_wall, write_cpu, read_wall, read_cpu,
-              worst);
+  std::printf("%9d %12lld %8.3f %8.3f %10.1e\n", nver, static_cast<long long>(std::filesystem::file_size(file)),
+              t_write, t_read, worst);
   std::fflush(stdout);
 }
 
@@ -54,8 +39,7 @@ int main(int argc, char** argv) {
   const double largest = argc > 1 ? std::atof(argv[1]) : 1e6;
   const std::string file = (std::filesystem::temp_directory_path() / "bench_plain_files.mff").string();
   const int status = module_report::run_main([&] {
-    std::printf("%9s %12s %8s %8s %8s %8s %10s\n", "vertices", "bytes", "write", "(cpu)", "read", "(cpu)",
-                "max diff");
+    std::printf("%9s %12s %8s %8s %10s\n", "vertices", "bytes", "write", "read", "max diff");
     for (double n = 1e4; n <= largest * 1.0001; n *= 10) run(static_cast<int>(n), file);
   });
   std::filesystem::remove(file);
