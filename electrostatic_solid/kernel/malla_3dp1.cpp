@@ -277,6 +277,8 @@ std::string store_cache(const std::string& file, std::uintmax_t keep, mesh_form 
   std::error_code ec;
   const auto permissions = fs::status(original, ec).permissions();
   if (ec) return ec.message();
+  // A mesh file that may not be written keeps its content: the copy would replace it.
+  if (!std::ofstream(original, std::ios::binary | std::ios::app)) return "the mesh file cannot be written";
   {
     std::ifstream in(original, std::ios::binary);
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
