@@ -81,7 +81,7 @@ bool comprueba(const electrostatic_solid::input_data& data) {
     return false;
   for (const auto& e : rec.permirel.entries)
     if (e.iopermir == derivados3d::property_table3d::function && (e.fun < 1 || e.fun > 3))
-      return fail("ERROR: permittivity function number out of range: ", e.fun);
+      return fail("ERROR: permittivity function number out of range:", e.fun);
   return true;
 }
 

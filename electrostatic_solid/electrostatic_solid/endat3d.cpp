@@ -297,6 +297,9 @@ void endat3d(std::istream& in, input_data& data) {
           {"Volumic charge option", "Input via function (1 Yes 0 No)", "Input via constants in the domains (1 Yes 0 No)",
            "Number of references", "Domain references", "", "volume source", {1, 2}},
           opt.iopvol, rec.carvol, rec.vol);
+  if (opt.iopvol == 1 && rec.carvol.numero() > 0 && opt.iop != 2)
+    module_report::fail("endat3d: quadrature option " + module_convers::string_int(opt.iop) +
+                        " leaves out the volume charges: only 2 (vertex rule) takes them");
   charges(ask,
           {"Superficial charge option", "Input via function (1 Yes 0 No)",
            "Input via constants in the surfaces (1 Yes 0 No)", "Number of surfaces", "Surface references",
@@ -306,9 +309,6 @@ void endat3d(std::istream& in, input_data& data) {
           {"Curvilinear charge option", "Input via function (1 Yes 0 No)", "Input via constants in the curves (1 Yes 0 No)",
            "Number of curves", "Curve references", "Curve references and associated charges", "line source", {1, 5}},
           opt.iopcur, rec.carcur, rec.cur);
-  if (opt.iopvol == 1 && rec.carvol.numero() > 0 && opt.iop != 2)
-    module_report::fail("endat3d: quadrature option " + module_convers::string_int(opt.iop) +
-                        " leaves out the volume charges: only 2 (vertex rule) takes them");
 
   // 24. Point charges.
   opt.ioppun = yes_no(ask, {"Punctual charge option (1 Yes 0 No)"}, "point charge option");
