@@ -175,7 +175,6 @@ void cg(std::span<const double> b, std::span<double> x, std::span<double> work, 
 
 void check_convergence(int info, int iter, double resid, double tolerance, std::span<const double> b,
                        std::span<const double> x, std::span<const double> a, const morse_pattern& p) {
-  if (info == 0) return;
   if (info < 0)
     module_report::fail("cg: the solver was not run (status " + string_int(info) + ", iteration limit " +
                         string_int(iter) + ")");
@@ -190,8 +189,9 @@ void check_convergence(int info, int iter, double resid, double tolerance, std::
     bb += (b[pos(i)] * s) * (b[pos(i)] * s);
   }
   const double scaled = bb > 0.0 ? std::sqrt(rr / bb) : std::sqrt(rr);
-  if (std::isfinite(scaled) && scaled <= 1e-6) return;
-  module_report::fail("cg: no convergence in " + string_int(iter) + " iterations (relative residual " +
+  if (std::isfinite(scaled) && scaled <= std::max(1e-6, 100 * tolerance)) return;
+  module_report::fail(std::string(info == 0 ? "cg: the solution does not solve the system after " : "cg: no convergence in ") +
+                      string_int(iter) + " iterations (relative residual " +
                       string_dbl(resid) + ", tolerance " + string_dbl(tolerance) +
                       ", residual scaled by the diagonal " + string_dbl(scaled) + ")");
 }

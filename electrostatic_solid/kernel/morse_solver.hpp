@@ -44,11 +44,12 @@ void psolve(std::span<double> x, std::span<const double> b, std::span<const doub
 void cg(std::span<const double> b, std::span<double> x, std::span<double> work, int ldw, int& iter, double& resid,
         int& info, std::span<const double> a, std::span<const double> af, const morse_pattern& p);
 
-// After cg: info 0 passes; info 1 (the limit reached) passes when the residual of the
-// solution scaled row by row by the matrix diagonal is at most 1e-6 of the scaled
-// right-hand side (the solution is then good to that level, whatever the tolerance
-// asked); anything else ends the run (status 1) with a message giving the iterations
-// and the residuals.
+// After cg: the solution passes when the residual b - A x, scaled row by row by the
+// matrix diagonal, is at most max(1e-6, 100 tolerance) of the scaled right-hand side,
+// whether the iteration met its tolerance (info 0: the recursive residual may drift
+// from the true one on a singular system) or reached its limit (info 1: a tolerance
+// such as 1e-50 is never met). Anything else ends the run (status 1) with a message
+// giving the iterations and the residuals.
 void check_convergence(int info, int iter, double resid, double tolerance, std::span<const double> b,
                        std::span<const double> x, std::span<const double> a, const morse_pattern& p);
 
