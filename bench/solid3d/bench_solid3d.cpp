@@ -3,7 +3,6 @@
 // cache and reading it back (text and binary meshes), the assembly, the Dirichlet
 // elimination, ILU(0) and the conjugate gradient per iteration, up to the capacity of
 // 400000 elements. Usage: bench_solid3d [largest n, default 40]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,23 +17,11 @@
 #include "malla_3dp1.hpp"
 #include "module_conver3d.hpp"
 #include "module_report.hpp"
+#include "stopwatch.hpp"
 #include "morse_solver.hpp"
 #include "solid_cases.hpp"
 
 namespace {
-
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 // Runs f with standard output sent nowhere (the readers' progress lines).
 template <class F>

@@ -30,22 +30,13 @@ std::string name_of(std::string_view fichma) { return std::string(module_convers
   module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
 }
 
-// Allocation of one mesh array; a failure writes the array's line and ends the run.
-template <class Array, class... Extents>
-void allocate(Array& array, std::string_view name, long long count, Extents... extents) {
-  array.deallocate();
-  if (!try_allocate([&] { array.allocate(static_cast<std::size_t>(extents)...); })) {
-    std::cout << "Error while allocating array " << name << ' ' << count << std::endl;
-    module_report::halt();
-  }
-}
 
 void allocate_mesh(malla_2dp1& mesh) {
-  allocate(mesh.mm, "mm", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nra, "nra", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nsd, "nsd", mesh.nel, mesh.nel);
-  allocate(mesh.z, "z", mesh.nver, 2, mesh.nver);
+  allocate_or_halt(mesh.mm, "mm", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nra, "nra", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nsd, "nsd", mesh.nel, mesh.nel);
+  allocate_or_halt(mesh.z, "z", mesh.nver, 2, mesh.nver);
 }
 
 void check_counts(const std::string& file, int nel, int nver) {

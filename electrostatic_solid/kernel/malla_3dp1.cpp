@@ -31,22 +31,14 @@ using module_convers::string_int;
   module_report::fail("leema3d/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
 }
 
-template <class Array, class... Extents>
-void allocate(Array& array, std::string_view name, long long count, Extents... extents) {
-  array.deallocate();
-  if (!kernel2d::try_allocate([&] { array.allocate(static_cast<std::size_t>(extents)...); })) {
-    std::cout << "Error while allocating array " << name << ' ' << count << std::endl;
-    module_report::halt();
-  }
-}
 
 void allocate_mesh(malla_3dp1& mesh) {
-  allocate(mesh.mm, "mm", mesh.nel, 4, mesh.nel);
-  allocate(mesh.nra, "nra", mesh.nel, 6, mesh.nel);
-  allocate(mesh.nrv, "nrv", mesh.nel, 4, mesh.nel);
-  allocate(mesh.nrc, "nrvc", mesh.nel, 4, mesh.nel);
-  allocate(mesh.nsd, "nsd", mesh.nel, mesh.nel);
-  allocate(mesh.z, "z", mesh.nver, 3, mesh.nver);
+  kernel2d::allocate_or_halt(mesh.mm, "mm", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nra, "nra", mesh.nel, 6, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nrv, "nrv", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nrc, "nrvc", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nsd, "nsd", mesh.nel, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.z, "z", mesh.nver, 3, mesh.nver);
 }
 
 void allocate_cache(malla_3dp1& mesh) {

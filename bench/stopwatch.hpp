@@ -1,0 +1,17 @@
+// Wall-clock laps for the benchmarks: each lap() gives the seconds since the last one.
+#pragma once
+
+#include <chrono>
+
+class stopwatch {
+ public:
+  double lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return s;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
