@@ -23,11 +23,12 @@ namespace {
 
 // The vertex count for the blocking vertex, from the mesh itself: the head of an mfm
 // (text) or mum (records) file, whose second value is the count the mesh reader
-// takes, or the loaded universal file.
+// takes; any other mesh (a universal file) is loaded here, and a name the mesh reader
+// does not know stops with its message.
 int vertex_count(const input_data& data, kernel3d::malla_3dp1& mesh, bool& mesh_loaded, int& nver) {
   const auto& fichma = data.files.fichma;
   const auto ext = kernel2d::file_extension(fichma);
-  if (ext == "unv") {
+  if (ext != "mfm" && ext != "mum") {
     kernel3d::read_mesh(fichma, mesh);
     mesh_loaded = true;
     nver = mesh.nver;

@@ -277,6 +277,25 @@ TEST(SolidInput, BlockingVertexWithoutAMeshFileFails) {
   EXPECT_EQ(r.err, "Error assigning blocking node\n");
 }
 
+TEST(SolidInput, MeshFileNamesTheReaderDoesNotKnowStop) {
+  for (const auto& [mesh, stop] : std::vector<std::pair<std::string, std::string>>{
+           {"mesh.msh", "STOP Unrecognized mesh file extension\n"},
+           {"mesh", "STOP Mesh file has not extension: unable to identify mesh format\n"},
+           {"./mesh", "STOP Unrecognized mesh file extension\n"}}) {
+    for (const bool neumann_only : {false, true}) {
+      folder f;
+      solid_test::case_file c = neumann_only ? solid_test::case_file{} : plate_case();
+      c.mesh = mesh;
+      f.write(mesh, solid_test::box{}.build().mfm());
+      f.write("data.xml", c.text());
+      f.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 1.0)}));
+      const auto r = f.run(xml_args);
+      EXPECT_EQ(r.status, 1) << mesh;
+      EXPECT_EQ(r.err, stop) << mesh;
+    }
+  }
+}
+
 // ---- the dialogue ---------------------------------------------------------------------
 
 // One case given both ways: Dirichlet by constant and by function, Neumann by constant,
