@@ -87,6 +87,7 @@ void expect_two_layer(const run_case& c, const solid_test::tet_mesh& m, double v
 
 TEST(SolidEndToEnd, TwoLayerPlateCapacitorIsExactOnTextAndBinaryMeshes) {
   const auto m = two_layer_box().build();
+  std::string text_potential;
   for (const std::string mesh : {"plate.mfm", "plate.mum"}) {
     run_case c;
     if (mesh.ends_with("mfm"))
@@ -100,7 +101,13 @@ TEST(SolidEndToEnd, TwoLayerPlateCapacitorIsExactOnTextAndBinaryMeshes) {
     EXPECT_NE(r.out.find("Number of degrees of freedom : 45\n"), std::string::npos);
     EXPECT_NE(r.out.find("Euclidean norm of the error = "), std::string::npos);
     EXPECT_EQ(r.err, "End of the execution\n");
-    expect_two_layer(c, m, 10.0);
+    // The result files read back by VTK once; the binary mesh gives the same numbers.
+    if (text_potential.empty()) {
+      expect_two_layer(c, m, 10.0);
+      text_potential = c.read("fichpot");
+    } else {
+      EXPECT_EQ(c.read("fichpot"), text_potential);
+    }
   }
 }
 

@@ -222,6 +222,18 @@ TEST(SolidInput, AbsentReferencesGetAWarning) {
   EXPECT_NE(r.out.find("Warning: Dirichlet B.C. by constant reference 17 is not in the mesh\n"), std::string::npos);
 }
 
+TEST(SolidInput, DomainWithoutAMaterialStops) {
+  folder f;
+  auto c = plate_case();
+  c.materials = {{"3", "Vacuum"}};
+  write_plate(f, c);
+  const auto r = f.run(xml_args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Warning: material reference 3 is not in the mesh\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("There is no permitivity assigned to the domain 1\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(f.dir / "fichpot"));
+}
+
 // ---- the blocking vertex --------------------------------------------------------------
 
 // Flux eps0 in through the top (faces 2) and out through the bottom (faces 1), no
@@ -246,9 +258,15 @@ TEST(SolidInput, NeumannProblemBlocksTheLastVertexOfTextAndBinaryMeshes) {
     EXPECT_NE(r.out.find("Neumann problem: assigning 0.0 to last vertex\nNeumann problem: assigned 0.0 to vertex 12\n"),
               std::string::npos)
         << r.out;
-    const auto pot = test_support::read_vtk(f.dir / "fichpot.vtu");
-    const auto& v = pot.point_data.at("Potential (V)");
-    for (std::size_t p = 0; p < pot.points.size(); ++p) EXPECT_NEAR(v.values[p], pot.points[p][2] - 1, 1e-9);
+    std::istringstream pot(test_support::read_file(f.dir / "fichpot"));
+    int n = 0;
+    pot >> n;
+    ASSERT_EQ(n, m.nver());
+    for (const auto& p : m.z) {
+      double v = 0.0;
+      pot >> v;
+      EXPECT_NEAR(v, p[2] - 1, 1e-6);  // single precision in the file
+    }
   }
 }
 
