@@ -105,6 +105,8 @@ struct box {
   double lx = 1, ly = 1, lz = 1;
   double inner_z = -1;
   std::function<int(const point&)> domain = [](const point&) { return 1; };
+  // Edge references from the end points (0 none).
+  std::function<int(const point&, const point&)> edge = [](const point&, const point&) { return 0; };
 
   int id(int i, int j, int k) const { return 1 + i + (nx + 1) * (j + (ny + 1) * k); }
 
@@ -145,7 +147,7 @@ struct box {
       if (all(1, ly)) return 6;
       if (inner_z >= 0 && all(2, inner_z)) return 7;
       return 0;
-    });
+    }, [&](int a, int c) { return edge(m.z[static_cast<std::size_t>(a - 1)], m.z[static_cast<std::size_t>(c - 1)]); });
     return m;
   }
 };

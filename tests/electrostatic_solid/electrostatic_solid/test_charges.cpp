@@ -113,6 +113,59 @@ TEST(SolidCharges, PointChargesAtTheSheetVertices) {
   expect_tent(f, m, 0.5, 1e-9);
 }
 
+// Line charges on the edges of the plane z = 0.5 equal point charges of half of each
+// edge's charge at its two ends, with either edge rule.
+TEST(SolidCharges, LineChargesShareEachEdgeBetweenItsEnds) {
+  auto b = slab();
+  b.edge = [](const solid_test::point& p, const solid_test::point& q) { return p[2] == 0.5 && q[2] == 0.5 ? 9 : 0; };
+  const auto m = b.build();
+  const double lambda = 1e-11;
+  std::map<std::pair<int, int>, double> edges;
+  for (std::size_t e = 0; e < m.mm.size(); ++e)
+    for (int j = 0; j < 6; ++j)
+      if (m.nra[e][static_cast<std::size_t>(j)] == 9) {
+        const int a = m.mm[e][static_cast<std::size_t>(solid_test::edges[j][0])];
+        const int c = m.mm[e][static_cast<std::size_t>(solid_test::edges[j][1])];
+        const auto& p = m.z[static_cast<std::size_t>(a - 1)];
+        const auto& q = m.z[static_cast<std::size_t>(c - 1)];
+        edges[{std::min(a, c), std::max(a, c)}] =
+            std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+      }
+  std::map<int, double> share;
+  for (const auto& [ends, length] : edges) {
+    share[ends.first] += lambda * length / 2;
+    share[ends.second] += lambda * length / 2;
+  }
+  solid_test::point_source p{"Ends", {}, {}, {}, {}};
+  for (const auto& [v, q] : share) {
+    p.x.push_back(m.z[static_cast<std::size_t>(v - 1)][0]);
+    p.y.push_back(m.z[static_cast<std::size_t>(v - 1)][1]);
+    p.z.push_back(m.z[static_cast<std::size_t>(v - 1)][2]);
+    p.q.push_back(q);
+  }
+  std::vector<double> by_points;
+  for (const bool line : {false, true}) {
+    folder f;
+    f.write("slab.mfm", m.mfm());
+    auto c = grounded();
+    if (line)
+      c.line = {{"Wires", {9}, lambda, ""}};
+    else
+      c.points = {p};
+    f.write("data.xml", c.text());
+    f.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 1.0)}));
+    const auto r = f.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto v = f.potential();
+    if (!line) {
+      by_points = v;
+      continue;
+    }
+    ASSERT_EQ(v.size(), by_points.size());
+    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], by_points[i], 1e-6 * std::abs(by_points[i]) + 1e-12);
+  }
+}
+
 TEST(SolidCharges, PointChargeOutsideTheMeshStops) {
   folder f;
   f.write("slab.mfm", slab().build().mfm());

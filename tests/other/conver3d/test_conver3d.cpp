@@ -129,6 +129,25 @@ TEST(Conver3d, CapacitiesStopBeforeAnythingIsBuilt) {
   EXPECT_EQ(r.out, "Dimensiones de fcommon incorrectas\nnel < mnel => 1 400000\nnver < mnver => 80001 80000\n");
 }
 
+TEST(Conver3d, AVertexWithMoreThan400NeighboursStops) {
+  // A fan of 134 tetrahedra around vertex 1, each with three vertices of its own.
+  solid_test::tet_mesh m;
+  m.z.push_back({0, 0, 0});
+  for (int k = 0; k < 134; ++k) {
+    const double x = 10.0 * k;
+    m.z.push_back({x + 1, 0, 0});
+    m.z.push_back({x, 1, 0});
+    m.z.push_back({x, 0, 1});
+    const int first = 2 + 3 * k;
+    m.add({1, first, first + 1, first + 2}, 1);
+  }
+  prepared p;
+  const auto r = prepare(m.nel(), m.nver(), elements(m), coordinates(m), p);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Dimensiones de fcommon incorrectas\nvertex 1 has 402 neighbours, at most 400\n");
+  EXPECT_FALSE(p.jb.allocated());
+}
+
 TEST(Conver3d, VertexNumbersOutsideTheMeshAreRefused) {
   auto m = unit_tetrahedron();
   m.mm = {{1, 2, 3, 7}};
