@@ -371,6 +371,33 @@ TEST(SolidInput, DialogueFillsTheSameRecordsAsTheDataFile) {
   EXPECT_EQ(from_dialogue, from_xml);
 }
 
+// Blocking points of the dialogue fix the level themselves: the last vertex is not added
+// on top of them; a blocking point must name a vertex of the mesh.
+TEST(SolidInput, DialogueBlockingPointsCountAsDirichletData) {
+  for (const int vertex : {3, 999}) {
+    folder f;
+    f.write("box.mfm", solid_test::box{}.build().mfm());
+    const std::string answers = "box.mfm\npot\nfield\n1\n0\n0\n1\n1\n" + std::to_string(vertex) +
+                                "\n5.0\n0\n2\n1\n0\n0\n0\n0\n1\n1\n2\n1 1 1\n0\n1e-50\n100\n";
+    const auto r = f.run({}, answers);
+    EXPECT_EQ(r.out.find("Neumann problem"), std::string::npos) << r.out;
+    if (vertex == 3) {
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      std::istringstream pot(test_support::read_file(f.dir / "pot"));
+      int n = 0;
+      pot >> n;
+      for (int i = 0; i < n; ++i) {
+        double v = 0.0;
+        pot >> v;
+        EXPECT_EQ(v, 5.0);
+      }
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "STOP Blocking point at vertex 999, which is not in the mesh (1..8)\n");
+    }
+  }
+}
+
 TEST(SolidInput, DialogueStopsAndRefusals) {
   struct refused {
     const char* name;
