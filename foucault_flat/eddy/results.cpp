@@ -26,6 +26,7 @@ std::string g13_7(double x) {
     if (e10 >= -1 && e10 <= 6) {
       std::snprintf(buf, sizeof buf, "%.*f", 6 - e10, x);
       std::string f = buf;
+      if (e10 == 6) f += '.';
       if (f.size() > 9 && f.compare(0, 3, "-0.") == 0) f.erase(1, 1);  // -0.1234567 → -.1234567
       if (f.size() > 9) return std::string(13, '*');
       return std::string(9 - f.size(), ' ') + f + "    ";
