@@ -2,29 +2,18 @@
 // boundary, driven by a voltage drop): tables and profile, complex assembly, the complex
 // LDLᵀ, loads and solution, B and H; and, for scale, the real factorisation of the same
 // profile. Usage: bench_foucault_flat [largest triangle count, default 1000000]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "eddy.hpp"
 #include "mesh_generators.hpp"
+#include "stopwatch.hpp"
 #include "module_report.hpp"
 
 namespace {
 
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
+using bench::stopwatch;
 
 eddy::input_data copper_square() {
   eddy::input_data d;

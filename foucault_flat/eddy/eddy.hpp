@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "elements_2d.hpp"
 #include "malla_2dp1.hpp"
 #include "records.hpp"
 #include "skyline.hpp"
@@ -47,12 +48,10 @@ double permer(const derivados::harmonic_permeability_table& permagrel, int ientr
 double perme(const derivados::harmonic_permeability_table& permagrel, int ientry);
 double conducel(const derivados::harmonic_conductivity_table& conduc, int ientry);
 
-// The triangle geometry: a = x2 − x1, b = y2 − y1, c = x3 − x1, d = y3 − y1, det = ad − bc.
-struct triangle {
-  std::array<int, 3> v{};
-  double a = 0, b = 0, c = 0, d = 0, det = 0;
-};
-triangle geometry(const kernel2d::malla_2dp1& mesh, int k);
+// The triangle geometry of the 2D kernel: a = x2 − x1, b = y2 − y1, c = x3 − x1,
+// d = y3 − y1, det = ad − bc.
+using kernel2d::geometry;
+using kernel2d::triangle;
 
 // Stiffness matrix (1/μ) of one triangle; conductivity matrix ω·σ (zero in stranded and
 // non-conducting domains).
@@ -121,9 +120,6 @@ void sistluc(int lda, int n, std::span<const int> ip, std::span<const int> iq, s
 // B = curl(A e_z) and H = B/μ per triangle.
 void calrot(const kernel2d::malla_2dp1& mesh, solver& s);
 void calcampomag(const kernel2d::malla_2dp1& mesh, const input_data& data, solver& s);
-// Gradient of the linear interpolant of u on the triangle p1 p2 p3.
-void matelfl(const std::array<double, 2>& p1, const std::array<double, 2>& p2, const std::array<double, 2>& p3,
-             const std::array<double, 3>& u, double& gx, double& gy);
 // ∫ f over the triangles (exact for linear f; det keeps its sign).
 std::complex<double> integraj(int nel, const fem::array2<double>& z, const fem::array2<int>& mm,
                               std::span<const std::complex<double>> f);

@@ -33,20 +33,6 @@ double conducel(const derivados::harmonic_conductivity_table& conduc, int ientry
                       module_convers::string_int(e.modo) + ") has no value");
 }
 
-triangle geometry(const kernel2d::malla_2dp1& mesh, int k) {
-  triangle t;
-  const auto kk = static_cast<std::size_t>(k);
-  for (std::size_t j = 0; j < 3; ++j) t.v[j] = mesh.mm(j + 1, kk);
-  const auto x = [&](int l) { return mesh.z(1, static_cast<std::size_t>(t.v[static_cast<std::size_t>(l)])); };
-  const auto y = [&](int l) { return mesh.z(2, static_cast<std::size_t>(t.v[static_cast<std::size_t>(l)])); };
-  t.a = x(1) - x(0);
-  t.b = y(1) - y(0);
-  t.c = x(2) - x(0);
-  t.d = y(2) - y(0);
-  t.det = t.a * t.d - t.b * t.c;
-  return t;
-}
-
 void matel1(int iop, const triangle& t, int ref, const input_data& data, kernel2d::element_matrix& ae) {
   const auto& permagrel = data.rec.permagrel;
   const int i = permagrel.last(ref);

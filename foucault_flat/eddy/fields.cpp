@@ -37,14 +37,6 @@ void calcampomag(const kernel2d::malla_2dp1& mesh, const input_data& data, solve
   }
 }
 
-void matelfl(const std::array<double, 2>& p1, const std::array<double, 2>& p2, const std::array<double, 2>& p3,
-             const std::array<double, 3>& u, double& gx, double& gy) {
-  const double x1 = p1[0], y1 = p1[1], x2 = p2[0], y2 = p2[1], x3 = p3[0], y3 = p3[1];
-  const double d = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
-  gx = ((y2 - y3) * u[0] + (y3 - y1) * u[1] + (y1 - y2) * u[2]) / d;
-  gy = ((x3 - x2) * u[0] + (x1 - x3) * u[1] + (x2 - x1) * u[2]) / d;
-}
-
 complex integraj(int nel, const fem::array2<double>& z, const fem::array2<int>& mm, std::span<const complex> f) {
   complex res{};
   for (int k = 1; k <= nel; ++k) {

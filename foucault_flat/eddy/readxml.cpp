@@ -22,6 +22,20 @@ void room(std::size_t used, std::size_t adding, std::string_view what) {
   kernel2d::check_room(used, adding, derivados::harmonic_capacity, what, reader_name);
 }
 
+// The references of a member; none prints "<what> with 0 references: skipping".
+std::vector<int> listed(int unit, const std::string& path, const std::string& what) {
+  auto refs = references(unit, path);
+  if (refs.empty()) std::cout << ' ' << what << " with 0 references: skipping" << std::endl;
+  return refs;
+}
+
+struct rms_phase {
+  double rms, phase;
+};
+rms_phase amplitude(int unit, const std::string& base) {
+  return {real(unit, base + "/RMS value"), real(unit, base + "/Phase angle")};
+}
+
 // Step A: the Dirichlet or Neumann conditions of the data file.
 void read_conditions(int unit, std::string_view kind, derivados::harmonic_bc_block& block) {
   const std::string root = "/Boundary conditions/" + std::string(kind) + "/Condition";
@@ -29,20 +43,14 @@ void read_conditions(int unit, std::string_view kind, derivados::harmonic_bc_blo
     const std::string base = root + "/" + c;
     for (const auto& k : children(unit, base)) {
       if (k == "A constant") {
-        const auto refs = references(unit, base + "/A constant/Line references");
-        if (refs.empty()) {
-          std::cout << " Constant " << kind << " B.C. with 0 references: skipping" << std::endl;
-          continue;
-        }
+        const auto refs = listed(unit, base + "/A constant/Line references", "Constant " + std::string(kind) + " B.C.");
+        if (refs.empty()) continue;
         room(block.entries.size(), refs.size(), std::string(kind) + " conditions");
         const double value = real(unit, base + "/A constant/Constant value");
         for (const int r : refs) block.entries.push_back({derivados::constant, r, {value, 0.0}, {}});
       } else if (k == "A function") {
-        const auto refs = references(unit, base + "/A function/Line references");
-        if (refs.empty()) {
-          std::cout << " Function " << kind << " B.C. with 0 references: skipping" << std::endl;
-          continue;
-        }
+        const auto refs = listed(unit, base + "/A function/Line references", "Function " + std::string(kind) + " B.C.");
+        if (refs.empty()) continue;
         room(block.entries.size(), refs.size(), std::string(kind) + " conditions");
         const std::string name =
             text(unit, base + "/A function/Function name", derivados::function_name_length);
@@ -62,22 +70,15 @@ void read_densities(int unit, derivados::harmonic_source_block& block) {
     const std::string base = root + "/" + s;
     for (const auto& k : children(unit, base)) {
       if (k == "A constant") {
-        const auto refs = references(unit, base + "/A constant/Domain references");
-        if (refs.empty()) {
-          std::cout << " Constant current source with 0 references: skipping" << std::endl;
-          continue;
-        }
+        const auto refs = listed(unit, base + "/A constant/Domain references", "Constant current source");
+        if (refs.empty()) continue;
         room(block.entries.size(), refs.size(), "stranded sources");
-        const double rms = real(unit, base + "/A constant/RMS value");
-        const double phase = real(unit, base + "/A constant/Phase angle");
+        const auto [rms, phase] = amplitude(unit, base + "/A constant");
         for (const int r : refs)
           block.entries.push_back({derivados::harmonic_source_block::density, derivados::constant, r, rms, phase, {}});
       } else if (k == "A function") {
-        const auto refs = references(unit, base + "/A function/Domain references");
-        if (refs.empty()) {
-          std::cout << " Function current source with 0 references: skipping" << std::endl;
-          continue;
-        }
+        const auto refs = listed(unit, base + "/A function/Domain references", "Function current source");
+        if (refs.empty()) continue;
         room(block.entries.size(), refs.size(), "stranded sources");
         const std::string name =
             text(unit, base + "/A function/Function name", derivados::function_name_length);
@@ -95,14 +96,10 @@ void read_stranded_currents(int unit, derivados::harmonic_source_block& block) {
   const std::string root = "/Volumetric sources/Stranded/Current intensity/Sources";
   for (const auto& s : children(unit, root)) {
     const std::string base = root + "/" + s;
-    const auto refs = references(unit, base + "/Domain references");
-    if (refs.empty()) {
-      std::cout << " Constant current source with 0 references: skipping" << std::endl;
-      continue;
-    }
+    const auto refs = listed(unit, base + "/Domain references", "Constant current source");
+    if (refs.empty()) continue;
     room(block.entries.size(), refs.size(), "stranded sources");
-    const double rms = real(unit, base + "/RMS value");
-    const double phase = real(unit, base + "/Phase angle");
+    const auto [rms, phase] = amplitude(unit, base);
     for (const int r : refs)
       block.entries.push_back({derivados::harmonic_source_block::total_current, derivados::constant, r, rms, phase, {}});
   }
@@ -113,16 +110,14 @@ void read_conductors(int unit, std::string_view kind, std::vector<derivados::con
   const std::string root = "/Volumetric sources/Solid/" + std::string(kind) + "/Sources";
   for (const auto& s : children(unit, root)) {
     const std::string base = root + "/" + s;
-    const auto refs = references(unit, base + "/Domain references");
-    if (refs.empty()) {
-      std::cout << " Constant current source with 0 references: skipping" << std::endl;
-      continue;
-    }
+    const auto refs = listed(unit, base + "/Domain references", "Constant current source");
+    if (refs.empty()) continue;
     kernel2d::check_room(0, refs.size(), derivados::conductor_refs_capacity, "solid conductor " + s, reader_name);
     derivados::conductor_input c;
     c.refs = refs;
-    c.rms = real(unit, base + "/RMS value");
-    c.phase = real(unit, base + "/Phase angle");
+    const auto [rms, phase] = amplitude(unit, base);
+    c.rms = rms;
+    c.phase = phase;
     c.name = kernel2d::cut(s, derivados::conductor_name_length);
     list.push_back(std::move(c));
   }

@@ -9,19 +9,18 @@
 
 namespace derivados {
 
-int harmonic_permeability_table::last(int reference) const {
-  int found = 0;
-  for (int i = 1; i <= numero(); ++i)
-    if ((*this)(i).refs == reference) found = i;
-  return found;
+namespace {
+// The last entry with the reference (1-based), 0 when none has it.
+template <class Entry>
+int last_of(const std::vector<Entry>& entries, int reference) {
+  for (std::size_t i = entries.size(); i > 0; --i)
+    if (entries[i - 1].refs == reference) return static_cast<int>(i);
+  return 0;
 }
+}  // namespace
 
-int harmonic_conductivity_table::last(int reference) const {
-  int found = 0;
-  for (int i = 1; i <= numero(); ++i)
-    if ((*this)(i).refs == reference) found = i;
-  return found;
-}
+int harmonic_permeability_table::last(int reference) const { return last_of(entries, reference); }
+int harmonic_conductivity_table::last(int reference) const { return last_of(entries, reference); }
 
 }  // namespace derivados
 

@@ -171,8 +171,8 @@ void florenfor(const submesh_view& sm, const input_data& data, const solver& s, 
     }
     jm /= 3.0;
     double grx = 0, gry = 0, gix = 0, giy = 0;
-    matelfl(p[0], p[1], p[2], re, grx, gry);
-    matelfl(p[0], p[1], p[2], im, gix, giy);
+    kernel2d::matelgr(p[0], p[1], p[2], re, grx, gry);
+    kernel2d::matelgr(p[0], p[1], p[2], im, gix, giy);
     cf[2 * k - 2] = (jm.real() * grx + jm.imag() * gix) / 2;
     cf[2 * k - 1] = (jm.real() * gry + jm.imag() * giy) / 2;
   }

@@ -16,27 +16,7 @@ using complex = std::complex<double>;
 using index = std::int64_t;
 using dense = std::vector<std::vector<complex>>;
 
-// Gaussian elimination with partial pivoting on the full matrix.
-std::vector<complex> dense_solve(dense a, std::vector<complex> b) {
-  const std::size_t n = b.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t p = k;
-    for (std::size_t i = k + 1; i < n; ++i)
-      if (std::abs(a[i][k]) > std::abs(a[p][k])) p = i;
-    std::swap(a[k], a[p]);
-    std::swap(b[k], b[p]);
-    for (std::size_t i = k + 1; i < n; ++i) {
-      const complex f = a[i][k] / a[k][k];
-      for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
-      b[i] -= f * b[k];
-    }
-  }
-  for (std::size_t k = n; k-- > 0;) {
-    for (std::size_t j = k + 1; j < n; ++j) b[k] -= a[k][j] * b[j];
-    b[k] /= a[k][k];
-  }
-  return b;
-}
+using kernel_fixtures::dense_solve;
 
 // The eddy-current kind of matrix on a mesh: stiffness + i·(mass), each entry of the
 // element matrices perturbed so that no symmetry but aᵢⱼ = aⱼᵢ is left to exploit; the
