@@ -12,9 +12,12 @@ namespace eddy {
 
 namespace {
 
-void banner(std::string_view title) {
+// The title between two lines of 54 dashes, blank-padded to `width`.
+void banner(std::string_view title, std::size_t width = 0) {
   const std::string dashes(54, '-');
-  std::cout << ' ' << dashes << '\n' << ' ' << title << '\n' << ' ' << dashes << std::endl;
+  std::string line(title);
+  if (line.size() < width) line.resize(width, ' ');
+  std::cout << ' ' << dashes << '\n' << ' ' << line << '\n' << ' ' << dashes << std::endl;
 }
 
 // The current of each conductor in the field u: (det/6)·Σ σ·(V − i·ω·u) over its
@@ -131,7 +134,7 @@ void impedancia(const kernel2d::malla_2dp1& mesh, const input_data& data, const 
   // homogeneous there, so the boundary values are counted once and stay out of the
   // unit-voltage currents.
   if (dirichlet) bloseg2d(data, tb, s.b);
-  banner("solving the linear system (fixed part)                ");
+  banner("solving the linear system (fixed part)", 54);
   solsc(s, s.b);
   baux2 = s.b;
   intensind_js(mesh, data, tb, s, xintj_js, baux2);
