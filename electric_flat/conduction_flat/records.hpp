@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "derivados.hpp"
+#include "malla_2dp1.hpp"
 
 namespace derivados {
 
@@ -83,5 +84,10 @@ struct input_data {
 // options (iop 1 to 3, iopf 1 or 2), at most 50 total-current entries, and a positive
 // thickness for each. A failure ends the run with an ERROR line (status 1).
 void check_data(const input_data& data);
+
+// One warning line for each condition and material entry whose reference is on no edge
+// or triangle of the mesh. Dirichlet data none of which is on the mesh make the problem
+// a pure Neumann one (ichneu = 1), with the checks of such a problem.
+void check_references(input_data& data, const kernel2d::malla_2dp1& mesh);
 
 }  // namespace conduction_flat

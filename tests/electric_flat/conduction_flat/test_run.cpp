@@ -246,6 +246,58 @@ TEST(ConductionFlat, ProblemsWithoutDirichletLineEndWithTheirBlockAndStatusOne) 
   }
 }
 
+// The ground line changed to one no edge carries: the fed bar is a pure Neumann problem
+// and ends with its block, never with a potential of a singular system.
+TEST(ConductionFlat, AGroundOnNoEdgeLeavesAPureNeumannProblem) {
+  const std::string lost =
+      "WARNING: Dirichlet: electric scalar potential, V (V) by constant entry 1: line reference 7 is on no edge of "
+      "the mesh\n"
+      "WARNING: no Dirichlet condition is on an edge of the mesh: the problem is a pure Neumann one\n";
+  struct lost_case {
+    const char* what;
+    std::vector<dc_test::total_current> currents;
+    const char* block;
+  };
+  const std::vector<lost_case> cases = {
+      {"fed", {{"feed", {2}, 2.0, 0.01}}, "     The problem has no solution\n"},
+      {"fed and drained", {{"feed", {2}, 2.0, 0.01}, {"drain", {4}, -2.0, 0.01}},
+       "     The solution of the problem is not unique\n"},
+  };
+  for (const auto& k : cases) {
+    case_file c = bar_case();
+    c.dirichlet[0].parts[0].refs = {7};
+    c.currents = k.currents;
+    const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+    EXPECT_EQ(r.result.status, 1) << k.what;
+    EXPECT_NE(r.result.out.find("Loading the mesh\n" + lost), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_NE(r.result.out.find(k.block), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_FALSE(r.exists("fichsol")) << k.what;
+    EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
+  }
+}
+
+// Conditions and a material entry on references the mesh lacks: one warning each, and
+// the bar is solved with what applies.
+TEST(ConductionFlat, EntriesOnReferencesTheMeshLacksAreWarned) {
+  case_file c = bar_case();
+  c.dirichlet.push_back({"top", {dc_test::function({8}, "Function defined by user")}});
+  c.neumann = {{"side", {dc_test::constant({1, 9}, 0.0)}}};
+  c.currents = {{"feed", {2}, 2.0, 0.01}};  // one on no edge stops in the right-hand side
+  c.materials.push_back({"5", "resistor"});
+  const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.result.out.find(
+                "WARNING: Dirichlet: electric scalar potential, V (V) by function entry 1: line reference 8 is on no edge "
+                "of the mesh\n"
+                "WARNING: Neumann by constant entry 2: line reference 9 is on no edge of the mesh\n"
+                "WARNING: material entry 2: subdomain reference 5 is on no triangle of the mesh\n"),
+            std::string::npos)
+      << r.result.out;
+  // 2 A through 0.01 m x 0.5 m: 400 A/m^2, so V = 400 x / 5.
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "warned entries");
+}
+
 TEST(ConductionFlat, StopsEndWithStatusOneAndTheirMessage) {
   struct stop_case {
     const char* what;
