@@ -4,6 +4,7 @@
 
 #include "allocation.hpp"
 #include "eddy.hpp"
+#include "mesh_references.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 
@@ -48,10 +49,11 @@ void check_domain(int ref, int imaxnsd, const std::string& what) {
                       ", outside 1.." + string_int(imaxnsd) + " (the references of the materials)");
 }
 
-void warn_missing(const std::set<int>& present, int ref, const std::string& what) {
-  if (present.count(ref) == 0)
-    std::cout << " WARNING: " << what << " names the reference " << ref << ", which the mesh does not have"
-              << std::endl;
+template <class Block>
+std::vector<int> refs_of(const Block& block) {
+  std::vector<int> refs;
+  for (const auto& e : block.entries) refs.push_back(e.refs);
+  return refs;
 }
 
 }  // namespace
@@ -70,18 +72,15 @@ void punteros(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& 
   for (const auto& c : rec.inputsi)
     for (const int r : c.refs) check_domain(r, t.imaxnsd, "the solid conductor " + c.name);
 
-  std::set<int> domains, lines;
-  for (int k = 1; k <= mesh.nel; ++k) {
-    domains.insert(mesh.nsd(static_cast<std::size_t>(k)));
-    for (int j = 1; j <= 3; ++j) lines.insert(mesh.nra(static_cast<std::size_t>(j), static_cast<std::size_t>(k)));
-  }
-  for (const auto& e : rec.sourcevol.entries) warn_missing(domains, e.refs, "a stranded source");
-  for (const auto& c : rec.inputsv)
-    for (const int r : c.refs) warn_missing(domains, r, "the solid conductor " + c.name);
-  for (const auto& c : rec.inputsi)
-    for (const int r : c.refs) warn_missing(domains, r, "the solid conductor " + c.name);
-  for (const auto& e : rec.dirichlet_bc.entries) warn_missing(lines, e.refs, "a Dirichlet condition");
-  for (const auto& e : rec.neumann_bc.entries) warn_missing(lines, e.refs, "a Neumann condition");
+  // Data on references the mesh lacks act on nothing: a warning line each.
+  using kernel2d::reference_kind;
+  const kernel2d::mesh_references carried(mesh);
+  carried.warn_missing(reference_kind::line, "Dirichlet condition", refs_of(rec.dirichlet_bc));
+  carried.warn_missing(reference_kind::line, "Neumann condition", refs_of(rec.neumann_bc));
+  carried.warn_missing(reference_kind::subdomain, "stranded source", refs_of(rec.sourcevol));
+  for (const auto& c : rec.inputsv) carried.warn_missing(reference_kind::subdomain, "solid conductor " + c.name, c.refs);
+  for (const auto& c : rec.inputsi) carried.warn_missing(reference_kind::subdomain, "solid conductor " + c.name, c.refs);
+  carried.warn_missing(reference_kind::subdomain, "material", refs_of(rec.permagrel));
 
   t.domains.jsdata.assign(static_cast<std::size_t>(t.imaxnsd) + 1, 0);
   t.domains.modocond.assign(static_cast<std::size_t>(t.imaxnsd) + 1, 0);

@@ -204,9 +204,13 @@ TEST(Punteros, DomainReferencesOutsideTheMaterialsAreRefusedAndMissingOnesWarned
   eddy::tables tb;
   const auto r = test_support::run_inline([&] { eddy::punteros(mesh, d, tb); });
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("the solid conductor bar names the reference 2, which the mesh does not have"), std::string::npos)
+  EXPECT_NE(r.out.find("WARNING: solid conductor bar entry 1: subdomain reference 2 is on no triangle of the mesh"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("a Dirichlet condition names the reference 9"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("WARNING: Dirichlet condition entry 1: line reference 9 is on no edge of the mesh"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("WARNING: material entry 2: subdomain reference 2"), std::string::npos) << r.out;
   EXPECT_TRUE(tb.voltage[0].elements.empty());
 }
 
