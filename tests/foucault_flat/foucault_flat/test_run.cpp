@@ -109,6 +109,26 @@ TEST(SkinEffectSlab, VoltageDrivenCurrentPhaseAndPowerMatchTheExactIntegrals) {
   EXPECT_NEAR(r.report("intensity_current1", 3), std::sqrt(2.0) * current.real(), 5e-3 * std::abs(current) * 1.5);
   EXPECT_NEAR(r.report("intensity_current1", 4), std::sqrt(2.0) * current.imag(), 5e-3 * std::abs(current) * 1.5);
   EXPECT_NEAR(r.report("power_active1", 1), power, 5e-3 * power);
+  // Lorentz force density ½·Re(J·conj(∂A/∂x)), J = σ·√2V·c(x), ∂A/∂x = −(√2V/iω)·k·sinh(k(x − b))/cosh(kb):
+  // pushes the current towards the middle, zero there.
+  const auto force = r.vtk("out_lorentz1.vtu").point_data.at("Lorentz force");
+  const auto points = r.vtk("out_lorentz1.vtu").points;
+  const complex vp = std::sqrt(2.0) * v * std::polar(1.0, 30 * pi / 180);
+  double top = 0;
+  std::vector<double> exact(points.size());
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    const double x = points[p][0];
+    const complex j = copper * vp * slab_shape(x);
+    const complex dadx = -(vp / complex(0, omega)) * k * std::sinh(k * (x - half)) / std::cosh(k * half);
+    exact[p] = 0.5 * (j * std::conj(dadx)).real();
+    top = std::max(top, std::abs(exact[p]));
+  }
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    if (points[p][0] < 1e-9 || points[p][0] > 2 * half - 1e-9) continue;  // a face vertex averages one side only
+    EXPECT_NEAR(force.values[3 * p], exact[p], 0.01 * top) << "x = " << points[p][0];
+    EXPECT_NEAR(force.values[3 * p + 1], 0.0, 0.01 * top);
+  }
+  EXPECT_GT(force.values[3 * 1], 0.0);  // x = 0.25 mm: +x, towards the middle
   // The conductor summary repeats the input and gives the same current.
   EXPECT_NEAR(r.report("slab", 4), v, 1e-12);
   EXPECT_NEAR(r.report("slab", 5), 30.0, 1e-9);
