@@ -151,6 +151,24 @@ TEST(Input, AStrandedCoilThatDoesNotConductKeepsItsReportAndDissipatesNothing) {
   EXPECT_EQ(test_support::read_file(r.dir / "power_active1"), " 0.000000    \n");
 }
 
+TEST(Input, AConductorDomainThatNoTriangleCarriesIsWarnedAndSkipped) {
+  case_file c = slab();
+  c.materials = {{"1", "copper"}, {"3", "copper"}};
+  c.voltage_drops[0].refs = {1, 3};
+  run_case r(c);
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  EXPECT_NE(r.result.out.find("WARNING: solid conductor slab entry 2: subdomain reference 3 is on no triangle"),
+            std::string::npos)
+      << r.result.out;
+  EXPECT_NE(r.result.out.find(" Domain 3: no triangle of the mesh carries it; no result file is written for it"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(r.dir / "intensity_current1"));
+  EXPECT_FALSE(std::filesystem::exists(r.dir / "intensity_current3"));
+  EXPECT_FALSE(std::filesystem::exists(r.dir / "out_joule3.vtu"));
+  // The summary's current is that of domain 1 alone.
+  EXPECT_EQ(test_support::read_file(r.dir / "slab").substr(0, 35), " Subdomains           1           3");
+}
+
 TEST(Input, QuestionAnswerTwinGivesTheSameReports) {
   // The XML case and its question/answer twin: a voltage-driven and a current-driven
   // conductor, named as the question/answer file names them.
