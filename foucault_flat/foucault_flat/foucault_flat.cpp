@@ -20,6 +20,11 @@ eddy::input_data read_data(std::span<const std::string> args) {
   eddy::input_data data;
   if (args.empty()) return data;
   const std::string& first = args.front();
+  // The argument is kept in 300 characters: a longer one cannot be taken whole.
+  if (first.size() > 300) {
+    std::cerr << "foucault_flat: the first command argument cannot be read" << std::endl;
+    module_report::halt();
+  }
   if (module_convers::trim(first) == "-xml") {
     eddy::readxml(data);
   } else {

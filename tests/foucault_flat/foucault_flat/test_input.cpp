@@ -114,6 +114,9 @@ TEST(Input, CommandLineWithoutDataOrWithAMissingFile) {
   run_case missing(slab(), eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "absent.dat");
   EXPECT_EQ(missing.result.status, 1);
   EXPECT_NE(missing.result.err.find("datafile cannot be open"), std::string::npos);
+  run_case too_long(slab(), eddy_test::strip(4, 1, 0.02, 0.001), default_materials, std::string(301, 'a'));
+  EXPECT_EQ(too_long.result.status, 1);
+  EXPECT_NE(too_long.result.err.find("foucault_flat: the first command argument cannot be read"), std::string::npos);
 }
 
 TEST(Input, BoundaryValuesAloneDefineTheField) {
