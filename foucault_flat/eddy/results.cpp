@@ -189,7 +189,7 @@ namespace {
 
 // The files of one source domain: J (peak, per vertex of the submesh) given; returns
 // the domain's current (peak phasor; savejs: the RMS phasor, `rms_current`).
-complex source_domain(const kernel2d::malla_2dp1& mesh, const input_data& data, const solver& s, int ref,
+complex source_domain(const input_data& data, const solver& s, int ref,
                       const submesh& sm, int entry, std::span<const complex> j, std::span<const complex> j_integrand,
                       bool rms_current) {
   const auto& f = data.files;
@@ -228,7 +228,6 @@ complex source_domain(const kernel2d::malla_2dp1& mesh, const input_data& data, 
   write_text(name_of(f.fichpot, ref), {g13_7(std::abs(power))});
 
   b_h_a_files(sm, f, s, ref, false);
-  (void)mesh;
   return current;
 }
 
@@ -252,7 +251,7 @@ void savejs(const kernel2d::malla_2dp1& mesh, const input_data& data, const tabl
     std::vector<complex> j(nv, sqrt2 * js), jrms(nv, js);
     const int entry = data.rec.conduc.last(ref);
     if (entry == 0) module_report::stop("Domain without electrical conductivity");
-    source_domain(mesh, data, s, ref, sm, entry, j, jrms, true);
+    source_domain(data, s, ref, sm, entry, j, jrms, true);
   }
 }
 
@@ -275,7 +274,7 @@ complex conductor_domains(const kernel2d::malla_2dp1& mesh, const input_data& da
     const int entry = data.rec.conduc.last(ref);
     if (entry == 0) module_report::stop("Domain without electrical conductivity");
     const auto j = solid_density(sm, s, conducel(data.rec.conduc, entry), v);
-    total += source_domain(mesh, data, s, ref, sm, entry, j, j, false);
+    total += source_domain(data, s, ref, sm, entry, j, j, false);
   }
   return total;
 }
