@@ -8,7 +8,7 @@
 
 #include "eddy.hpp"
 #include "mesh_generators.hpp"
-#include "stopwatch.hpp"
+#include "../stopwatch.hpp"
 #include "module_report.hpp"
 
 namespace {

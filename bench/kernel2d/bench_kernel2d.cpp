@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "../stopwatch.hpp"
 #include "elements_2d.hpp"
 #include "mesh_generators.hpp"
-#include "stopwatch.hpp"
 #include "module_report.hpp"
 #include "skyline.hpp"
 
-namespace {
-
 using bench::stopwatch;
+
+namespace {
 
 void run(const char* order, const kernel2d::malla_2dp1& m) {
   stopwatch clock;

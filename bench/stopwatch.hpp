@@ -1,4 +1,4 @@
-// Wall-clock laps of the benchmarks: each lap() gives the seconds since the last one.
+// Wall-clock laps for the benchmarks.
 #pragma once
 
 #include <chrono>
@@ -7,6 +7,7 @@ namespace bench {
 
 class stopwatch {
  public:
+  // Seconds since the previous lap (or the construction).
   double lap() {
     const auto now = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(now - last_).count();
