@@ -90,6 +90,10 @@ void solve(const kernel2d::malla_2dp1& mesh, const magnetic2d::input_data& data,
   magnetic2d::alloc_after_mesh(mesh, s);
   if (data.nl.iopdli == 1) magnetic2d::calpnolin(data.permagrel, data.nl, nl);
   const auto tab = magnetic2d::punteros(mesh, data.dirichlet_bc, data.neumann_bc, data.sourcevol, data.sourcesur);
+  // Without a Dirichlet vertex A is fixed nowhere and the system is singular.
+  if (tab.dirichlet.nvdi() == 0)
+    module_report::fail("no Dirichlet line reference of the data is on an edge of the mesh " +
+                        std::string(module_convers::trim(data.files.fichma)) + ": A is fixed nowhere");
   kernel2d::build_profile(s.system, mesh);
   kernel2d::alloc_matrix(s.system, "error: c cannot be allocated");
   magnetic2d::fluxsolve(mesh, data, tab, s, nl);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../electric_flat/kernel/kernel_fixtures.hpp"
 #include "flux_cases.hpp"
 #include "magnetostatics.hpp"
 #include "test_support.hpp"
@@ -153,6 +154,42 @@ TEST(FluxfieldFlatRun, StraightCurveGivesTheLinearPotential) {
     EXPECT_NEAR(pot.values[p], exact(a.points[p][0]), 1e-9 * exact(w / 2));
 }
 
+// The slab in one material read from an mfm, a mum and a universal file: the same A.
+TEST(FluxfieldFlatRun, MeshFormatsGiveTheSamePotential) {
+  grid g = slab_grid();
+  g.subdomain = [](double, double) { return 1; };
+  case_file c = slab_case();
+  c.volume_density = {{"all", {flux_test::constant({1}, J)}}};
+  c.volume_currents.clear();
+  c.materials = {{"1", "core"}};
+  std::vector<std::string> potentials;
+  for (const std::string ext : {"mfm", "mum", "unv"}) {
+    c.mesh = "slab." + ext;
+    test_support::scratch_dir dir("flux-formats");
+    test_support::write_file(dir / "local.dat.xml", c.text());
+    test_support::write_file(dir / "materials.dat.xml", flux_test::materials_text(core));
+    if (ext == "unv") {
+      test_support::write_file(dir / c.mesh, g.unv());
+    } else {
+      const auto mesh = magnetic_test::mesh_of(g);
+      if (ext == "mfm") kernel_fixtures::write_mfm(dir / c.mesh, mesh);
+      else kernel_fixtures::write_mum(dir / c.mesh, mesh);
+    }
+    const auto r = test_support::run(program + " -xml", dir.path());
+    ASSERT_EQ(r.status, 0) << ext << "\n" << r.err;
+    std::istringstream in(test_support::read_file(dir / "out_solution_J.mff"));
+    int n = 0;
+    in >> n;
+    ASSERT_EQ(n, 27) << ext;
+    for (int v = 1; v <= n; ++v) {
+      float a = 0;
+      in >> a;
+      const int i = (v - 1) % (g.nx + 1);
+      EXPECT_NEAR(a, exact(i * w / g.nx), 1e-6 * exact(w / 2)) << ext << " vertex " << v;
+    }
+  }
+}
+
 TEST(FluxfieldFlatRun, MaterialWithoutTrianglesWritesEmptyFiles) {
   auto c = slab_case();
   c.materials.push_back({"9", "core"});
@@ -176,6 +213,8 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
   twice.dirichlet.push_back({"again", {flux_test::constant({2}, 1.0)}});
   auto both = slab_case();
   both.neumann = {{"top", {flux_test::constant({4}, 1.0)}}};
+  auto nowhere = slab_case();
+  nowhere.dirichlet = {{"walls", {flux_test::constant({14}, 0.0)}}};
   auto extension = slab_case();
   extension.mesh = "mesh.dat";
   auto no_iterations = slab_case();
@@ -189,6 +228,8 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
            {"duplicated", twice, "-xml", "", "ERROR: duplicated Dirichlet reference 2"},
            {"both kinds", both, "-xml", "", "ERROR: the same reference is used in Neumann and Dirichlet B.C. 4"},
            {"extension", extension, "-xml", "", "Unrecognized mesh file extension"},
+           {"Dirichlet nowhere", nowhere, "-xml", "",
+            "no Dirichlet line reference of the data is on an edge of the mesh mesh.mfm: A is fixed nowhere"},
            {"missing data file", slab_case(), "nothing.dat", "", "datafile cannot be open"},
            {"no iterations", no_iterations, "-xml", "", "the maximum number of nonlinear iterations is 0"},
            {"linear declared", slab_case(), "case.dat", linear_declared,
