@@ -2,10 +2,8 @@
 
 #include "electric_input.hpp"
 #include "free_format.hpp"
-#include "magnetic_input.hpp"
-#include "module_convers.hpp"
+#include "material_input.hpp"
 #include "module_report.hpp"
-#include "nonlinear.hpp"
 #include "readers.hpp"
 
 namespace fluxfield_flat {
@@ -13,8 +11,6 @@ namespace {
 
 constexpr std::string_view reader_name = "endat";
 constexpr std::string_view option_question = "Option: example_1,example_2,user";
-// The most points an H-B curve of this file may have.
-constexpr std::size_t curve_capacity = 100000;
 
 using kernel2d::dialogue::count;
 
@@ -59,37 +55,6 @@ void sources(free_format::answers& ask, std::string_view count_question, std::st
   }
 }
 
-// One domain: its reference and kind, then its permeabilities or its H-B curve.
-void domain(free_format::answers& ask, free_format::answers& quiet, magnetic2d::input_data& data,
-            derivados::permeability_table::entry& e) {
-  ask("Domain reference?", e.refs);
-  ask("Is it linear? 1--Yes, 0--No", e.islinear);
-  const std::string material = "of domain " + module_convers::string_int(e.refs);
-  if (e.islinear == 1) {
-    std::cout << "Linear material\n"
-              << "Case for relative magnetic permeability\n"
-              << "1 --> User-defined function\n"
-              << "2 --> Constant value" << std::endl;
-    quiet("Case for relative magnetic permeability", e.modo);
-    if (e.modo == derivados::bc_block::constant) {
-      ask("Relative magnetic permeability (two values for x and y directions)?", e.mux, e.muy);
-      magnetic2d::check_permeability(e, material);
-    }
-    return;
-  }
-  std::cout << "Nonlinear material" << std::endl;
-  kernel2d::check_room(data.nl.idnolin.size(), 1, nolineal::inputs::capacity, "H-B materials", reader_name);
-  data.nl.idnolin.push_back(e.refs);
-  const int n = count(ask, "number of points for arrays h and b?", curve_capacity);
-  derivados::hb_curve c;
-  c.h.assign(static_cast<std::size_t>(n), 0.0);
-  c.b.assign(static_cast<std::size_t>(n), 0.0);
-  ask.list("array h", c.h);
-  ask.list("array b", c.b);
-  magnetic2d::check_hb_curve(c, material);
-  data.permagrel.hb.push_back(std::move(c));
-}
-
 }  // namespace
 
 void endat(std::istream& in, magnetic2d::input_data& data) {
@@ -118,14 +83,7 @@ void endat(std::istream& in, magnetic2d::input_data& data) {
           "Surface reference and mode (1:function, 2: constant)?", data.sourcesur);
 
   data.opt.iopteta = 0;
-  const int ndomains = count(ask, "Number of domains?", derivados::permeability_table::capacity);
-  ask("Are there nonlinear materials? 1: Yes, 0: No", data.nl.iopdli);
-  if (data.nl.iopdli == 1) {
-    ask("Small number for stopping test?", data.nl.e);
-    ask("Maximun number of iterations?", data.nl.niter);
-  }
-  data.permagrel.entries.resize(static_cast<std::size_t>(ndomains));
-  for (auto& e : data.permagrel.entries) domain(ask, quiet, data, e);
+  magnetic2d::read_qa_materials(ask, quiet, data.permagrel, data.nl, "number of points for arrays h and b?");
 
   std::cout << "Quadrature formula for 2D integrals\n1: baricenter, 2:vertices, 3: mid-points" << std::endl;
   quiet("Quadrature formula for 2D integrals", data.opt.iop);

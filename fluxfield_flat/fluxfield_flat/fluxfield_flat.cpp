@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comprobaciones.hpp"
+#include "magnetic_input.hpp"
 #include "mesh_input.hpp"
 #include "module_convers.hpp"
 #include "module_fem_extract_real.hpp"
@@ -70,6 +71,7 @@ void read_data(std::span<const std::string> args, magnetic2d::input_data& data) 
 void check_data(const magnetic2d::input_data& data) {
   if (comprobaciones::comprueba(data) != 1) fail_to_stderr("input data checking failed");
   const auto& nl = data.nl;
+  magnetic2d::check_materials(data.permagrel, nl);
   // A domain answered nonlinear in a run declared linear would enter the matrix with no
   // reluctivity at all.
   if (nl.iopdli != 1 && nl.ndnolin() > 0)
