@@ -217,6 +217,9 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
   one_point.materials = {{"1", "point"}, {"3", "core"}};
   auto negative = slab_case();
   negative.materials = {{"1", "core"}, {"3", "negative"}};
+  auto named = slab_case();
+  named.dirichlet = {{"walls", {flux_test::constant({4}, 0.0), flux_test::function({2})}}};
+  named.dirichlet[0].parts[1].name = "Example_1";
   auto nowhere = slab_case();
   nowhere.dirichlet = {{"walls", {flux_test::constant({14}, 0.0)}}};
   auto extension = slab_case();
@@ -232,6 +235,11 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
            {"duplicated", twice, "-xml", "", "ERROR: duplicated Dirichlet reference 2"},
            {"both kinds", both, "-xml", "", "ERROR: the same reference is used in Neumann and Dirichlet B.C. 4"},
            {"extension", extension, "-xml", "", "Unrecognized mesh file extension"},
+           {"unknown function", named, "-xml", "",
+            "Dirichlet condition entry 2 (reference 2) names the function \"Example_1\"; the one function known is "
+            "User_Defined"},
+           {"line rule", slab_case(), "case.dat", answers_head + "2\n0\n1\n1\n2\n2 2\n3\n1\n2\n2 2\n3\n3\n",
+            "the line quadrature option is 3 (1 two-point Gauss, 2 end points)"},
            {"Dirichlet nowhere", nowhere, "-xml", "",
             "no Dirichlet line reference of the data is on an edge of the mesh mesh.mfm: A is fixed nowhere"},
            {"missing data file", slab_case(), "nothing.dat", "", "datafile cannot be open"},
