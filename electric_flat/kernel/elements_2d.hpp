@@ -28,6 +28,9 @@ struct triangle {
 // The geometry of triangle k of the mesh.
 triangle geometry(const malla_2dp1& mesh, int k);
 
+// The geometry of triangle k of the mesh.
+triangle geometry(const malla_2dp1& mesh, int k);
+
 // The element matrix a program supplies (its matel): quadrature option iop, the
 // triangle, its subdomain reference, the coordinates; fills ae.
 using element_function =

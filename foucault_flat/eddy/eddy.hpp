@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "elements_2d.hpp"
+#include "magnetostatics.hpp"
 #include "malla_2dp1.hpp"
 #include "records.hpp"
 #include "skyline.hpp"
@@ -39,8 +40,10 @@ void preveddy(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& 
 
 // ---- materials and element matrices --------------------------------------------------
 
-// The magnetic constant in single precision, widened.
-inline constexpr double mu0 = static_cast<double>(1.256637e-6f);  // 1.256637006008532e-6
+// The magnetic constant (the single-precision value) and the two-point Gauss abscissa
+// of the magnetic programs.
+using magnetic2d::gauss_abscissa;
+using magnetic2d::mu0;
 // Conductivities below this (1e-12 in single precision) do not conduct.
 inline constexpr double conductivity_threshold = static_cast<double>(1e-12f);
 

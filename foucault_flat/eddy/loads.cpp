@@ -23,7 +23,7 @@ double triangle_conductivity(const kernel2d::malla_2dp1& mesh, const input_data&
 }
 
 void semi(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb, fem::array1<complex>& b) {
-  const double xi = data.opt.iopf == 1 ? 0.577350269189626 : 1.0;
+  const double xi = data.opt.iopf == 1 ? gauss_abscissa : 1.0;
   const double t1 = (-xi + 1) / 2, t2 = (xi + 1) / 2;
   std::fill(b.begin(), b.end(), complex{});
   const auto& src = data.rec.sourcevol;
