@@ -111,8 +111,9 @@ TEST(SkinEffectSlab, VoltageDrivenCurrentPhaseAndPowerMatchTheExactIntegrals) {
   EXPECT_NEAR(r.report("power_active1", 1), power, 5e-3 * power);
   // Lorentz force density ½·Re(J·conj(∂A/∂x)), J = σ·√2V·c(x), ∂A/∂x = −(√2V/iω)·k·sinh(k(x − b))/cosh(kb):
   // pushes the current towards the middle, zero there.
-  const auto force = r.vtk("out_lorentz1.vtu").point_data.at("Lorentz force");
-  const auto points = r.vtk("out_lorentz1.vtu").points;
+  const auto lorentz = r.vtk("out_lorentz1.vtu");
+  const auto& force = lorentz.point_data.at("Lorentz force");
+  const auto& points = lorentz.points;
   const complex vp = std::sqrt(2.0) * v * std::polar(1.0, 30 * pi / 180);
   double top = 0;
   std::vector<double> exact(points.size());
