@@ -36,6 +36,33 @@ vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver) {
   return graph;
 }
 
+vertex_graph with_hubs(const vertex_graph& graph, const std::vector<std::vector<int>>& groups) {
+  const std::size_t n = graph.start.size() - 1;
+  std::vector<std::vector<int>> extra(n);
+  std::vector<std::vector<int>> hub(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const int node = static_cast<int>(n + g + 1);
+    std::vector<int> members = groups[g];
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    for (const int v : members) extra[static_cast<std::size_t>(v) - 1].push_back(node);
+    hub[g] = std::move(members);
+  }
+  vertex_graph out;
+  out.start.assign(n + groups.size() + 1, 0);
+  for (std::size_t v = 0; v < n; ++v) {
+    out.adjacency.insert(out.adjacency.end(), graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v]),
+                         graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v + 1]));
+    out.adjacency.insert(out.adjacency.end(), extra[v].begin(), extra[v].end());
+    out.start[v + 1] = out.adjacency.size();
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    out.adjacency.insert(out.adjacency.end(), hub[g].begin(), hub[g].end());
+    out.start[n + g + 1] = out.adjacency.size();
+  }
+  return out;
+}
+
 namespace {
 
 class searcher {

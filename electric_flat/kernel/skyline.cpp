@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace kernel2d {
 
 using index = std::int64_t;
 
-void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of) {
+void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of,
+          std::span<const dense_block> blocks) {
   const auto n = static_cast<std::size_t>(nver);
   if (!mua.allocated() || mua.size() != n + 1) mua.allocate(n + 1);
   const auto row = [&](int v) { return row_of.empty() ? v : row_of[static_cast<std::size_t>(v) - 1]; };
@@ -27,6 +29,14 @@ void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver
     for (const int r : {r1, r2, r3}) {
       index& m = mua(static_cast<std::size_t>(r) + 1);
       m = std::min(m, a);
+    }
+  }
+  for (const auto& block : blocks) {
+    index least = std::numeric_limits<index>::max();
+    for (const int v : block.reach) least = std::min<index>(least, row(v));
+    for (const int v : block.vertices) {
+      index& m = mua(static_cast<std::size_t>(row(v)) + 1);
+      m = std::min(m, least);
     }
   }
   mua(1) = 0;
@@ -160,7 +170,19 @@ void skyline_system::add(const element_matrix& ae, const std::array<int, 3>& ver
   ens(mua, ae, {row(vertices[0]), row(vertices[1]), row(vertices[2])}, c);
 }
 
-void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order) {
+void skyline_system::add(int u, int v, double w) {
+  int r = row(u), s = row(v);
+  if (s > r) std::swap(r, s);
+  const index last = mua(static_cast<std::size_t>(r) + 1);
+  const index p = last - r + s;
+  if (p <= mua(static_cast<std::size_t>(r)))
+    module_report::fail("skyline_system::add, the pair of vertices " + module_convers::string_int(u) + " and " +
+                        module_convers::string_int(v) + " is outside the profile");
+  c(static_cast<std::size_t>(p)) += w;
+}
+
+void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order,
+                   std::span<const dense_block> blocks) {
   const int n = mesh.nver;
   system.n = n;
   system.perm.deallocate();
@@ -176,14 +198,14 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
       if (!used[static_cast<std::size_t>(v)]) system.unused.push_back(v);
 
     system.mua.deallocate();
-    cmua(system.mua, mesh.mm, mesh.nel, n);
-    if (order == ordering::automatic && n > 2) {
-      const std::vector<int> rcm = reverse_cuthill_mckee(build_vertex_graph(mesh.mm, mesh.nel, n));
+    cmua(system.mua, mesh.mm, mesh.nel, n, {}, blocks);
+    // A candidate order (order[i] the vertex of row i+1) replaces the kept one when its
+    // profile is smaller; the mesh's own order is kept unless another is smaller.
+    const auto try_order = [&](const std::vector<int>& rcm) {
       std::vector<int> row_of(static_cast<std::size_t>(n));
       for (std::size_t i = 0; i < rcm.size(); ++i) row_of[static_cast<std::size_t>(rcm[i]) - 1] = static_cast<int>(i) + 1;
       fem::array1<index> mua;
-      cmua(mua, mesh.mm, mesh.nel, n, row_of);
-      // The mesh's own order is kept unless the new one is smaller.
+      cmua(mua, mesh.mm, mesh.nel, n, row_of, blocks);
       if (mua(static_cast<std::size_t>(n) + 1) < system.mua(static_cast<std::size_t>(n) + 1)) {
         system.mua = std::move(mua);
         system.perm.allocate(static_cast<std::size_t>(n));
@@ -192,6 +214,17 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
           system.perm(i + 1) = rcm[i];
           system.iperm(static_cast<std::size_t>(rcm[i])) = static_cast<int>(i) + 1;
         }
+      }
+    };
+    if (order == ordering::automatic && n > 2) {
+      const vertex_graph graph = build_vertex_graph(mesh.mm, mesh.nel, n);
+      try_order(reverse_cuthill_mckee(graph));
+      if (!blocks.empty()) {
+        std::vector<std::vector<int>> groups;
+        for (const auto& block : blocks) groups.push_back(block.reach);
+        std::vector<int> rcm = reverse_cuthill_mckee(with_hubs(graph, groups));
+        std::erase_if(rcm, [n](int v) { return v > n; });
+        try_order(rcm);
       }
     }
   });
