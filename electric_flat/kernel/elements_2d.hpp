@@ -26,6 +26,9 @@ struct triangle {
   double a = 0, b = 0, c = 0, d = 0, det = 0;
 };
 
+// The geometry of triangle k of the mesh.
+triangle geometry(const malla_2dp1& mesh, int k);
+
 // The element matrix a program supplies (its matel): quadrature option iop, the
 // triangle, its subdomain reference, the coordinates; fills ae.
 using element_function =

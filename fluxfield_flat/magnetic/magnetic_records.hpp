@@ -139,3 +139,21 @@ struct magnetic_options {
 };
 
 }  // namespace electros_2d
+
+namespace magnetic2d {
+
+// Everything a magnetostatic data reader fills.
+struct input_data {
+  derivados::bc_block dirichlet_bc;     // Dirichlet A per line reference
+  derivados::bc_block neumann_bc;       // Neumann value (tangential H) per line reference
+  derivados::source_block sourcevol;    // current sources per subdomain reference
+  derivados::source_block sourcesur;    // current sources per line reference
+  derivados::permeability_table permagrel;
+  nolineal::inputs nl;
+  fich_electros::magnetic_files files;
+  electros_2d::magnetic_options opt;
+
+  bool operator==(const input_data&) const = default;
+};
+
+}  // namespace magnetic2d

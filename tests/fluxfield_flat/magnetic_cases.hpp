@@ -19,3 +19,34 @@ inline kernel2d::malla_2dp1 mesh_of(const grid& g) {
 }
 
 }  // namespace magnetic_test
+
+#include "magnetostatics.hpp"
+#include "nonlinear.hpp"
+#include "skyline.hpp"
+#include "tables.hpp"
+
+namespace magnetic_test {
+
+// A linear material of relative permeabilities mux, muy on subdomain ref.
+inline derivados::permeability_table::entry linear(int ref, double mux, double muy) {
+  return {ref, 1, derivados::bc_block::constant, mux, muy};
+}
+
+// The whole solution of a magnetostatic case, in-process: tables, profile, matrix,
+// fluxsolve (with the nonlinear set-up when the case has H-B materials).
+struct solved {
+  kernel2d::malla_2dp1 mesh;
+  magnetic2d::tables tab;
+  electros_2d::magnetic_state s;
+  nolineal::state nl;
+};
+inline void solve_case(const magnetic2d::input_data& data, solved& r) {
+  magnetic2d::alloc_after_mesh(r.mesh, r.s);
+  if (data.nl.iopdli == 1) magnetic2d::calpnolin(data.permagrel, data.nl, r.nl);
+  r.tab = magnetic2d::punteros(r.mesh, data.dirichlet_bc, data.neumann_bc, data.sourcevol, data.sourcesur);
+  kernel2d::build_profile(r.s.system, r.mesh);
+  kernel2d::alloc_matrix(r.s.system);
+  magnetic2d::fluxsolve(r.mesh, data, r.tab, r.s, r.nl);
+}
+
+}  // namespace magnetic_test
