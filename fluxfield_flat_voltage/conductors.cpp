@@ -70,8 +70,8 @@ support domain_support(const kernel2d::malla_2dp1& mesh, const std::vector<int>&
 support line_support(const kernel2d::malla_2dp1& mesh, const potenciales_sur::tables& sur, int i) {
   std::vector<std::pair<int, double>> parts;
   for (int l = 0; l < sur.ntapo(); ++l)
-    if (sur.indblopo[static_cast<std::size_t>(l)] == i) {
-      const auto& edge = sur.nvapo[static_cast<std::size_t>(l)];
+    if (sur.edges.indblone[static_cast<std::size_t>(l)] == i) {
+      const auto& edge = sur.edges.nvane[static_cast<std::size_t>(l)];
       const double w = 0.5 * edge_length(mesh, edge);
       parts.emplace_back(edge[0], w);
       parts.emplace_back(edge[1], w);
@@ -119,10 +119,10 @@ void integra_su(const kernel2d::malla_2dp1& mesh, const table_t& table, potencia
   sur.xintsasur.assign(sur.xintssur.size(), 0.0);
   sur.xintsasur0.assign(sur.xintssur.size(), 0.0);
   for (int l = 0; l < sur.ntapo(); ++l) {
-    const int j = sur.indblopo[static_cast<std::size_t>(l)];
+    const int j = sur.edges.indblone[static_cast<std::size_t>(l)];
     const double sigma = sigma_sur(j, table.at(j).sigma_modo, table.at(j).sigma_valor, table.at(j).sigma_fname);
     sur.xintssur[static_cast<std::size_t>(j) - 1] +=
-        table.at(j).thickness * (edge_length(mesh, sur.nvapo[static_cast<std::size_t>(l)]) / 2.0) * (sigma + sigma);
+        table.at(j).thickness * (edge_length(mesh, sur.edges.nvane[static_cast<std::size_t>(l)]) / 2.0) * (sigma + sigma);
   }
 }
 
@@ -145,8 +145,8 @@ void integra_sa_su(const kernel2d::malla_2dp1& mesh, const table_t& table, const
   // Both line rules integrate a potential that is linear along the edge exactly:
   // d σ L (a_first + a_second) / 2 per edge.
   for (int l = 0; l < sur.ntapo(); ++l) {
-    const int j = sur.indblopo[static_cast<std::size_t>(l)];
-    const auto& edge = sur.nvapo[static_cast<std::size_t>(l)];
+    const int j = sur.edges.indblone[static_cast<std::size_t>(l)];
+    const auto& edge = sur.edges.nvane[static_cast<std::size_t>(l)];
     const double sigma = sigma_sur(j, table.at(j).sigma_modo, table.at(j).sigma_valor, table.at(j).sigma_fname);
     const double a1 = a(static_cast<std::size_t>(edge[0])), a2 = a(static_cast<std::size_t>(edge[1]));
     sur.xintsasur[static_cast<std::size_t>(j) - 1] +=
@@ -217,7 +217,7 @@ void matelmasa(kernel2d::skyline_system& system, const kernel2d::malla_2dp1& mes
     const support& s = hl[static_cast<std::size_t>(i) - 1];
     if (s.size() == 0) continue;
     const double kappa = couple_factor(sur_table, sur.xintssur, i);
-    add_block(system, s, sigma_of_sur(sur_table, i) * kappa / (dt * at(sur.xlongpo, i)));
+    add_block(system, s, sigma_of_sur(sur_table, i) * kappa / (dt * at(sur.edges.xlong, i)));
   }
   // 3. Domain couples: the cross block of the two members, each vertex pair in its lower
   // place with the coefficient of that orientation (both are equal when S = σA).
@@ -245,7 +245,7 @@ void matelmasa(kernel2d::skyline_system& system, const kernel2d::malla_2dp1& mes
     const int F = q.first, G = q.second;
     if (F == G) continue;
     const double d = 1.0 / at(sur.xintssur, F) + 1.0 / at(sur.xintssur, G);
-    const double w = -sigma_of_sur(sur_table, G) / (dt * at(sur.xintssur, G) * at(sur.xlongpo, F) * d);
+    const double w = -sigma_of_sur(sur_table, G) / (dt * at(sur.xintssur, G) * at(sur.edges.xlong, F) * d);
     const support& a = hl[static_cast<std::size_t>(F) - 1];
     const support& b = hl[static_cast<std::size_t>(G) - 1];
     for (std::size_t r = 0; r < a.size(); ++r)

@@ -16,6 +16,7 @@
 #include "malla_2dp1.hpp"
 #include "records.hpp"
 #include "skyline.hpp"
+#include "tables.hpp"
 
 namespace potenciales_vol {
 // The domain conductors, by conductor number (index i-1).
@@ -32,14 +33,11 @@ struct tables {
 namespace potenciales_sur {
 // The line conductors: every mesh edge whose reference names a line conductor, once.
 struct tables {
-  std::vector<std::array<int, 2>> nvapo;  // end vertices of each edge, in its triangle's order
-  std::vector<int> nrapo;                 // line reference of each edge
-  std::vector<int> indblopo;              // conductor of each edge
-  std::vector<double> xlongpo;            // total length Λᵢ of each conductor (m)
+  neumann::edge_table edges;              // the edges, their conductor, each conductor's length Λᵢ
   std::vector<double> xintssur;           // conductance Sᵢ = ∫σ·thickness (S·m)
   std::vector<double> xintsasur;          // flux linkage Φᵢ of the current solution
   std::vector<double> xintsasur0;         // Φᵢ of the previous step
-  int ntapo() const { return static_cast<int>(indblopo.size()); }
+  int ntapo() const { return edges.ntane(); }
 };
 }  // namespace potenciales_sur
 

@@ -1,5 +1,5 @@
-// The input of fluxfield_flat_voltage that the magnetic records do not hold: the boundary
-// conditions with their value functions, the conductors driven by a potential drop (single
+// The input of fluxfield_flat_voltage: the magnetic records (conditions, sources,
+// materials, nonlinear parameters) and what this program adds to them: the conductors driven by a potential drop (single
 // or in go/return couples, on subdomains or on boundary lines), the sine, cosine and
 // square-wave drops of the couples, and the time interval. A data reader fills them once;
 // the rest of the run reads them.
@@ -10,24 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "magnetic_records.hpp"
+
 namespace derivados {
-
-// Dirichlet or Neumann conditions: per entry a line reference and a value given as a
-// constant (modo 2) or by a named function (modo 1).
-struct bc_block {
-  static constexpr std::size_t capacity = 100;
-  struct entry {
-    int modo = 0;        // 1 function named in fname, 2 constant valor
-    int refs = 0;        // line reference
-    double valor = 0.0;  // constant value (Wb/m for Dirichlet)
-    std::string fname;   // function name, trailing blanks dropped
-    bool operator==(const entry&) const = default;
-  };
-  std::vector<entry> entries;
-
-  int numero() const { return static_cast<int>(entries.size()); }
-  bool operator==(const bc_block&) const = default;
-};
 
 // Conductors driven by a potential drop: one table for the domain conductors (one
 // subdomain reference each) and one for the line conductors (one line reference and a
@@ -107,16 +92,23 @@ struct interval {
 
 namespace fluxfield_flat_voltage {
 
-// What this program adds to the magnetic records.
-struct conductor_input {
-  derivados::bc_block dirichlet_bc;                // A on lines (Wb/m)
-  derivados::bc_block neumann_bc;                  // tangential field on lines
+// Everything a data reader fills.
+struct input_data {
+  derivados::bc_block dirichlet_bc;                   // A on lines (Wb/m)
+  derivados::bc_block neumann_bc;                     // tangential field on lines
+  derivados::source_block sourcevol;                  // current sources on subdomains
+  derivados::source_block sourcesur;                  // current sources on lines
   derivados::potential_drop_table potencial_dat_vol;  // domain conductors
   derivados::potential_drop_table potencial_dat_sur;  // line conductors
-  wave::tables sine, cosine;
-  pwm::tables pwm;
+  wave::tables sine, cosine;                          // sine and cosine drops of couples
+  pwm::tables pwm;                                    // square-wave drops of couples
   tiempo::interval time;
-  bool operator==(const conductor_input&) const = default;
+  derivados::permeability_table permagrel;            // materials
+  nolineal::inputs nl;                                // H-B iteration parameters
+  fich_electros::magnetic_files files;                // mesh and field output names
+  std::string fichint;                                // base name of the conductor-current files
+  electros_2d::magnetic_options opt;                  // quadrature options
+  bool operator==(const input_data&) const = default;
 };
 
 }  // namespace fluxfield_flat_voltage
