@@ -103,7 +103,9 @@ void couple_drops(free_format::answers& ask, free_format::answers& quiet, deriva
         tk.assign(static_cast<std::size_t>(n), 0.0);
         std::cout << "jumps points" << std::endl;
         for (auto& t : tk) quiet("switching instant of " + couple, t);
-        q.fname = "Example_3";
+        // The square wave of a line couple is the built-in function "Example_3"; domain
+        // couples have none, and the checks refuse the name.
+        if (line) q.fname = "Example_3";
       }
     }
     ask("Initial intensity", table.conductors[static_cast<std::size_t>(q.first) - 1].initial_current);

@@ -77,3 +77,81 @@ TEST(VoltageRun, OneConductorUnderAVoltageStepFollowsTheRLRecurrence) {
   const double limit = rows[1][1] + (rows[2][1] - rows[1][1]) / (1.0 - ratio);
   EXPECT_NEAR(limit, -sigma * area * v, 1e-9 * sigma * area * v);
 }
+
+namespace {
+
+// Two bars of the box, refs 2 (left) and 3 (right), apart.
+grid two_bars() {
+  grid g = box();
+  g.subdomain = [](double x, double y) {
+    if (std::abs(y - 0.5) > 0.125) return 1;
+    if (x > 0.25 && x < 0.375) return 2;
+    if (x > 0.625 && x < 0.75) return 3;
+    return 1;
+  };
+  return g;
+}
+
+// The question-answer twin of the two-bar couple: the same conductors, drop, materials
+// and interval.
+std::string couple_answers(double v, double current, double sigma, double tf, int npat) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "mesh.mfm\nout_solution_J\nout_density_J\nout_magfield_J\nout_induc_J\nout_int_J\n";
+  s << "4\n";
+  for (int r = 1; r <= 4; ++r) s << r << "\n2\n0.0\n";
+  s << "0\n0\n0\n";
+  s << "2\n2\n2\n" << sigma << "\n3\n2\n" << sigma << "\n";  // conductors: reference, mode, conductivity
+  s << "1\n1 2\n";                                            // one couple
+  s << "2\n" << v << "\n" << current << "\n";                 // its drop and initial current
+  s << "0\n0\n";                                              // no line conductors, no line couples
+  s << "3\n0\n";                                              // three linear materials
+  for (int r = 1; r <= 3; ++r) s << r << "\n1\n2\n1.0 1.0\n";
+  s << "3\n1\n0.5 " << 0.5 + tf << ' ' << npat << "\n";
+  return s.str();
+}
+
+}  // namespace
+
+TEST(VoltageRun, ACoupleCarriesOppositeCurrentsAndTheQuestionAnswerTwinAgrees) {
+  const double v = 1e-3, sigma = 1e4, current = 2.0, tf = 1e-3;
+  const int npat = 5;
+  case_file c;
+  c.domain_drops = coupled("pair", 2, 3, "metal", current, constant_drop(v));
+  c.interval = {0.5, 0.0, 0.0, 0.0, 0.5 + tf};  // five values: five steps from 0.5
+  c.materials = {{1, "air"}, {2, "metal"}, {3, "metal"}};
+  test_support::scratch_dir xml_dir("ffv-couple"), qa_dir("ffv-couple-qa");
+  const auto r = run_case(xml_dir, c, two_bars(), database(material("air", 1.0, -1) + material("metal", 1.0, sigma)));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = read_csv(xml_dir / "out_int_J.csv");
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(npat) + 1);
+  EXPECT_EQ(rows[0][0], 0.5);
+  EXPECT_NEAR(rows[npat][0], 0.5 + tf, 1e-15);
+  EXPECT_EQ(rows[0][1], current);
+  EXPECT_EQ(rows[0][2], -current);
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k][2], -rows[k][1]) << k;
+    EXPECT_NE(rows[k][1], rows[k - 1][1]) << k;
+  }
+
+  test_support::write_file(qa_dir / "mesh.mfm", two_bars().mfm());
+  test_support::write_file(qa_dir / "answers.txt", couple_answers(v, current, sigma, tf, npat));
+  test_support::run_result qa;
+  {
+    test_support::working_dir here(qa_dir.path());
+    qa = test_support::run_inline([] { fluxfield_flat_voltage::run(std::vector<std::string>{"answers.txt"}); });
+  }
+  ASSERT_EQ(qa.status, 0) << qa.err << qa.out;
+  EXPECT_NE(qa.out.find("Number of domains with potential as data?\n"), std::string::npos);
+  EXPECT_EQ(test_support::read_file(qa_dir / "out_int_J.csv"), test_support::read_file(xml_dir / "out_int_J.csv"));
+  EXPECT_EQ(test_support::read_file(qa_dir / "out_int_J.gr2"), test_support::read_file(xml_dir / "out_int_J.gr2"));
+
+  // The series of the steps opens in VTK, at the times of the steps.
+  const auto series = test_support::read_vtk(xml_dir / "out_solution_J.pvd");
+  ASSERT_EQ(series.datasets.size(), static_cast<std::size_t>(npat) + 1);
+  EXPECT_EQ(series.datasets.back().second, "out_solution_J_6.vtu");
+  EXPECT_NEAR(std::stod(series.datasets[1].first), 0.5 + tf / npat, 1e-7);
+  const auto b = test_support::read_vtk(xml_dir / "out_induc_J2_6.vtu");
+  EXPECT_EQ(b.point_data.at("Magnetic flux density (T)").components, 3);
+  EXPECT_TRUE(fs::exists(xml_dir / "out_magfield_J3.pvd"));
+}
