@@ -218,13 +218,15 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
     };
     if (order == ordering::automatic && n > 2) {
       const vertex_graph graph = build_vertex_graph(mesh.mm, mesh.nel, n);
-      try_order(reverse_cuthill_mckee(graph));
+      const std::vector<int> rcm = reverse_cuthill_mckee(graph);
+      try_order(rcm);
       if (!blocks.empty()) {
         std::vector<std::vector<int>> groups;
         for (const auto& block : blocks) groups.push_back(block.reach);
-        std::vector<int> rcm = reverse_cuthill_mckee(with_hubs(graph, groups));
-        std::erase_if(rcm, [n](int v) { return v > n; });
-        try_order(rcm);
+        for (const double at : {0.0, 0.25, 0.5, 0.75, 1.0}) try_order(gathered(rcm, groups, at));
+        std::vector<int> hub = reverse_cuthill_mckee(with_hubs(graph, groups));
+        std::erase_if(hub, [n](int v) { return v > n; });
+        try_order(hub);
       }
     }
   });

@@ -100,8 +100,10 @@ struct skyline_system {
 
 // Numbers the unknowns and builds the pointers of the mesh's vertex graph, with the
 // dense blocks given. Besides the mesh order and reverse Cuthill-McKee, with blocks it
-// tries reverse Cuthill-McKee on the graph in which each block's reach is joined to one
-// extra node (so each block is numbered in one piece), and keeps the smallest profile.
+// tries two orders that number each block's reach in one piece: reverse Cuthill-McKee
+// with the reach brought together where its first vertex stands, and reverse
+// Cuthill-McKee on the graph in which each reach is joined to one extra node. It keeps
+// the smallest profile.
 // A failed allocation of the pointers writes "Error while allocating array mua" and nver+1.
 void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order = ordering::automatic,
                    std::span<const dense_block> blocks = {});
