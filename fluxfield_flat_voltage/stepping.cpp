@@ -112,30 +112,45 @@ std::vector<double> interleaved(const fem::array2<double>& v, int nel) {
   return out;
 }
 
+// The triangles of one material as a mesh of their own, built once for every state.
+struct submesh {
+  std::string ref;  // the subdomain reference as text
+  fem::array2<int> mm;
+  fem::array2<double> z;
+  fem::array1<int> map, mapel;
+};
+
+std::vector<submesh> material_submeshes(const kernel2d::malla_2dp1& mesh, const input_data& data) {
+  std::vector<submesh> out;
+  for (const auto& entry : data.permagrel.entries) {
+    submesh m;
+    m.ref = string_int(entry.refs);
+    const int refs[] = {entry.refs};
+    module_fem_extract_real::extract_mesh(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), refs, m.mm, m.z, m.map,
+                                          m.mapel);
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
 // The files of state m: A on the mesh, B and H averaged at the vertices of each
 // material's own submesh.
 void write_state(int m, const kernel2d::malla_2dp1& mesh, const input_data& data,
-                 const electros_2d::magnetic_state& s) {
+                 const std::vector<submesh>& materials, const electros_2d::magnetic_state& s) {
   namespace extract = module_fem_extract_real;
   const std::string step = "_" + string_int(m) + ".vtu";
   module_writevtu::writevtu(mesh.nel, mesh.nver, mesh.mm, mesh.z, "triangle", s.sol.span(),
                             "Magnetic vector potential (Wb/m)", "scalar", "node", data.files.fichsol + step);
   const std::vector<double> cb = interleaved(s.rotu, mesh.nel), ch = interleaved(s.rotuh, mesh.nel);
-  for (const auto& entry : data.permagrel.entries) {
-    const std::string ref = string_int(entry.refs);
-    fem::array2<int> mm;
-    fem::array2<double> z;
-    fem::array1<int> map, mapel;
-    const int refs[] = {entry.refs};
-    extract::extract_mesh(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), refs, mm, z, map, mapel);
-    const auto nel_r = static_cast<std::int32_t>(mm.extent2()), nver_r = static_cast<std::int32_t>(z.extent2());
+  for (const auto& sub : materials) {
+    const auto nel_r = static_cast<std::int32_t>(sub.mm.extent2()), nver_r = static_cast<std::int32_t>(sub.z.extent2());
     for (const auto& [field, name, base] : {std::tuple{&cb, "Magnetic flux density (T)", &data.files.fichindum},
                                             std::tuple{&ch, "Magnetic field (A/m)", &data.files.fichcampm}}) {
       fem::array1<double> cells, nodes;
-      extract::extract_field_real(map.span(), mapel.span(), *field, cells, "cell", 2);
-      extract::cell2node_real(nver_r, mm, cells.span(), nodes);
-      module_writevtu::writevtu(nel_r, nver_r, mm, z, "triangle", nodes.span(), name, "vector", "node",
-                                *base + ref + step);
+      extract::extract_field_real(sub.map.span(), sub.mapel.span(), *field, cells, "cell", 2);
+      extract::cell2node_real(nver_r, sub.mm, cells.span(), nodes);
+      module_writevtu::writevtu(nel_r, nver_r, sub.mm, sub.z, "triangle", nodes.span(), name, "vector", "node",
+                                *base + sub.ref + step);
     }
   }
 }
@@ -309,8 +324,9 @@ void fluxsolve(const kernel2d::malla_2dp1& mesh, const input_data& data, run_tab
     xints[static_cast<std::size_t>(vt.numero() + j) - 1][0] = st.at(j).initial_current;
 
   // 2. The initial state and its files.
+  const std::vector<submesh> materials = material_submeshes(mesh, data);
   sol1(mesh, data, tab, s, nl);
-  write_state(1, mesh, data, s);
+  write_state(1, mesh, data, materials, s);
 
   // 3. The matrix of the steps, factorised once.
   magnetic2d::matriz(mesh, s.system, materials_of(data, nl));
@@ -338,7 +354,7 @@ void fluxsolve(const kernel2d::malla_2dp1& mesh, const input_data& data, run_tab
     solve_state(s.system, true, mesh, data, tab, s, nl);
     intensidades(ipat, t, mesh, data, tab, s.sol, xints);
     fields(mesh, data, s, nl);
-    write_state(ipat + 1, mesh, data, s);
+    write_state(ipat + 1, mesh, data, materials, s);
   }
 
   // 5. The currents over time and the series of the step files.
