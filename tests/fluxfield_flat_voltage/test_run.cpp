@@ -1,6 +1,7 @@
 // Runs of the whole program on small cases with known answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -154,4 +155,26 @@ TEST(VoltageRun, ACoupleCarriesOppositeCurrentsAndTheQuestionAnswerTwinAgrees) {
   const auto b = test_support::read_vtk(xml_dir / "out_induc_J2_6.vtu");
   EXPECT_EQ(b.point_data.at("Magnetic flux density (T)").components, 3);
   EXPECT_TRUE(fs::exists(xml_dir / "out_magfield_J3.pvd"));
+}
+
+TEST(VoltageRun, AnUnconvergedBHIterationGoesOnFromItsLastIterate) {
+  // The bar of iron with an H-B curve carries its initial current; one iteration is
+  // allowed, so neither the initial state nor the step converges.
+  test_support::scratch_dir dir("ffv-bh");
+  case_file c;
+  c.domain_drops = single("bar", {2}, "iron", 1000.0, constant_drop(0.0));
+  c.materials = {{1, "air"}, {2, "iron"}};
+  c.interval = {0.0, 1e-3};
+  c.iterations = 1;
+  const auto r = run_case(dir, c, box(),
+                          database(material("air", 1.0, -1) + hb_material("iron", {0, 100, 1000, 5000},
+                                                                          {0, 0.5, 1.5, 1.8}, 1e4)));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("no convergence in 1 iterations"), std::string::npos);
+  // The initial state is the last iterate, not an unset potential.
+  const auto a = test_support::read_vtk(dir / "out_solution_J_1.vtu").point_data.at("Magnetic vector potential (Wb/m)");
+  EXPECT_GT(*std::max_element(a.values.begin(), a.values.end()), 1e-6);
+  const auto rows = read_csv(dir / "out_int_J.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_TRUE(std::isfinite(row[1]));
 }

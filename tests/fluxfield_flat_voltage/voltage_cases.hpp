@@ -50,6 +50,7 @@ struct case_file {
   std::string volume_densities;               // children of the volumetric current densities
   std::vector<double> interval = {0.0, 0.1, 0.2, 0.3, 0.4};
   std::vector<std::pair<int, std::string>> materials = {{1, "air"}, {2, "copper"}};
+  int iterations = 50;  // of the H-B iteration
 
   std::string text() const {
     std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -75,7 +76,7 @@ struct case_file {
               node("submenu", "Time", reals("Interval", interval)) +
                   node("submenu", "Mathematical parameters",
                        node("struct", "Parameters",
-                            reals("Convergence of tolerance", {1e-6}) + reals("Maximum number of iterations", {50}))));
+                            reals("Convergence of tolerance", {1e-6}) + reals("Maximum number of iterations", {static_cast<double>(iterations)}))));
     std::string m;
     for (const auto& [ref, name] : materials) m += leaf(std::to_string(ref), name);
     t += node("menu", "Properties", node("submenu", "Materials", node("struct", "Materials", m)));
@@ -97,5 +98,18 @@ inline std::string database(const std::string& materials) {
          node("menu", "Materials database", node("submenu", "Open", node("struct", "Materials", materials)));
 }
 inline std::string default_database() { return database(material("air", 1.0, -1) + material("copper", 1.0, 5.8e7)); }
+
+}  // namespace voltage_test
+
+namespace voltage_test {
+
+// A material with an H-B curve (A/m, T) and a constant conductivity.
+inline std::string hb_material(const std::string& name, const std::vector<double>& h, const std::vector<double>& b,
+                               double sigma) {
+  return node("struct", name,
+              node("struct", "Magnetic properties",
+                   node("struct", "H-B Table", node("struct", "Build table", reals("H values", h) + reals("B values", b)))) +
+                  node("struct", "Electrical conductivity", node("struct", "A constant", reals("Isotropic", {sigma}))));
+}
 
 }  // namespace voltage_test
