@@ -14,12 +14,6 @@ namespace {
 
 using table_t = derivados::potential_drop_table;
 
-double det_of(const kernel2d::malla_2dp1& mesh, int e) {
-  const auto& z = mesh.z;
-  const auto p = [&](int j) { return static_cast<std::size_t>(mesh.mm(j, e)); };
-  return (z(1, p(2)) - z(1, p(1))) * (z(2, p(3)) - z(2, p(1))) - (z(2, p(2)) - z(2, p(1))) * (z(1, p(3)) - z(1, p(1)));
-}
-
 double edge_length(const kernel2d::malla_2dp1& mesh, const std::array<int, 2>& edge) {
   const auto a = static_cast<std::size_t>(edge[0]), b = static_cast<std::size_t>(edge[1]);
   return std::hypot(mesh.z(1, b) - mesh.z(1, a), mesh.z(2, b) - mesh.z(2, a));
@@ -61,7 +55,7 @@ support domain_support(const kernel2d::malla_2dp1& mesh, const std::vector<int>&
   std::vector<std::pair<int, double>> parts;
   parts.reserve(3 * triangles.size());
   for (const int e : triangles) {
-    const double w = det_of(mesh, e) / 6.0;
+    const double w = triangle_det(mesh, e) / 6.0;
     for (int j = 1; j <= 3; ++j) parts.emplace_back(mesh.mm(j, e), w);
   }
   return gather(parts);
@@ -89,6 +83,12 @@ void add_block(kernel2d::skyline_system& system, const support& s, double c) {
 
 }  // namespace
 
+double triangle_det(const kernel2d::malla_2dp1& mesh, int e) {
+  const auto& z = mesh.z;
+  const auto p = [&](int j) { return static_cast<std::size_t>(mesh.mm(j, e)); };
+  return (z(1, p(2)) - z(1, p(1))) * (z(2, p(3)) - z(2, p(1))) - (z(2, p(2)) - z(2, p(1))) * (z(1, p(3)) - z(1, p(1)));
+}
+
 void domain_conductor_lists(const kernel2d::malla_2dp1& mesh, const table_t& table, potenciales_vol::tables& vol) {
   const auto n = static_cast<std::size_t>(table.numero());
   vol.ensdpo.assign(n, {});
@@ -100,7 +100,7 @@ void domain_conductor_lists(const kernel2d::malla_2dp1& mesh, const table_t& tab
     for (std::size_t j = 0; j < n; ++j)
       if (table.conductors[j].refs == mesh.nsd(static_cast<std::size_t>(e))) {
         vol.ensdpo[j].push_back(e);
-        vol.areapo[j] += det_of(mesh, e) / 2.0;
+        vol.areapo[j] += triangle_det(mesh, e) / 2.0;
         break;
       }
 }
@@ -109,7 +109,7 @@ void integra(const kernel2d::malla_2dp1& mesh, const table_t& table, potenciales
   for (int i = 1; i <= table.numero(); ++i) {
     const double sigma = sigma_of_vol(table, i);
     double s = 0.0;
-    for (const int e : vol.ensdpo[static_cast<std::size_t>(i) - 1]) s += (sigma + sigma + sigma) * det_of(mesh, e) / 6.0;
+    for (const int e : vol.ensdpo[static_cast<std::size_t>(i) - 1]) s += (sigma + sigma + sigma) * triangle_det(mesh, e) / 6.0;
     vol.xintsvol[static_cast<std::size_t>(i) - 1] = s;
   }
 }
@@ -133,7 +133,7 @@ void integra_sa(const kernel2d::malla_2dp1& mesh, const table_t& table, const fe
     double phi = 0.0;
     for (const int e : vol.ensdpo[static_cast<std::size_t>(i) - 1]) {
       const auto at = [&](int j) { return a(static_cast<std::size_t>(mesh.mm(j, e))); };
-      phi += (sigma * at(1) + sigma * at(2) + sigma * at(3)) * det_of(mesh, e) / 6.0;
+      phi += (sigma * at(1) + sigma * at(2) + sigma * at(3)) * triangle_det(mesh, e) / 6.0;
     }
     vol.xintsavol[static_cast<std::size_t>(i) - 1] = phi;
   }

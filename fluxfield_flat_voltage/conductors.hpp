@@ -43,6 +43,9 @@ struct tables {
 
 namespace fluxfield_flat_voltage {
 
+// Twice the signed area of triangle e: (x2 - x1)(y3 - y1) - (y2 - y1)(x3 - x1).
+double triangle_det(const kernel2d::malla_2dp1& mesh, int e);
+
 // The triangles (ascending) and signed area of each domain conductor: a triangle goes to
 // the first conductor whose reference is its subdomain.
 void domain_conductor_lists(const kernel2d::malla_2dp1& mesh, const derivados::potential_drop_table& table,

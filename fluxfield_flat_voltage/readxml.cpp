@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "electric_input.hpp"
-#include "material_input.hpp"
+#include "magnetic_input.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "module_so_dependant.hpp"
@@ -26,41 +26,6 @@ const std::string database_prefix = "/Materials database/Open/Materials/";
 [[noreturn]] void error(const std::string& message) {
   module_report::error(message);
   module_report::halt();
-}
-
-// The conditions or sources under `root`: every child of each item is a choice between
-// "A constant" and "A function", each with its references under `refs_key`.
-struct block_keys {
-  std::string root;
-  std::string refs_key;       // "Line references", "Volumetric references", "Surface references"
-  std::string label;          // "Dirichlet B.C.": in the skipping lines
-  std::string error_message;  // for another child
-};
-
-template <class Append>
-void read_block(int unit, const block_keys& k, Append&& append) {
-  for (const auto& item : children(unit, k.root)) {
-    const std::string c = k.root + "/" + item;
-    for (const auto& choice : children(unit, c)) {
-      if (choice == "A constant") {
-        const auto refs = references(unit, c + "/A constant/" + k.refs_key);
-        if (refs.empty()) {
-          std::cout << "Constant " << k.label << " with 0 references: skipping" << std::endl;
-          continue;
-        }
-        append(refs, derivados::bc_block::constant, real(unit, c + "/A constant/Constant value"), std::string());
-      } else if (choice == "A function") {
-        const auto refs = references(unit, c + "/A function/" + k.refs_key);
-        if (refs.empty()) {
-          std::cout << "Function " << k.label << " with 0 references: skipping" << std::endl;
-          continue;
-        }
-        append(refs, derivados::bc_block::function, 0.0, text(unit, c + "/A function/Function name", long_text));
-      } else {
-        error(k.error_message);
-      }
-    }
-  }
 }
 
 // The first child of an element where that child decides; none is an error.
@@ -232,42 +197,29 @@ void readxml(input_data& data) {
 
   const int udb = xml::fopen(std::string_view(text(unit, "/Materials file/Open/materialsDB", xml::line_length)));
 
-  const auto conditions = [&](derivados::bc_block& block, const std::string& what) {
-    return [&block, what](const std::vector<int>& refs, int mode, double value, const std::string& name) {
-      block.append(refs, mode, value, name, what, reader_name);
-    };
-  };
-  const auto sources = [&](derivados::source_block& block, int kind, const std::string& what) {
-    return [&block, kind, what](const std::vector<int>& refs, int mode, double value, const std::string& name) {
-      block.append(kind, refs, mode, value, name, what, reader_name);
-    };
-  };
-  read_block(unit,
-             {"/Boundary conditions/Dirichlet/Condition", "Line references", "Dirichlet B.C.",
-              "readxml: in Dirichlet: case not implemented."},
-             conditions(data.dirichlet_bc, "Dirichlet conditions"));
-  read_block(unit,
-             {"/Boundary conditions/Neumann/Condition", "Line references", "Neumann B.C.",
-              "readxml: in Neumann: case not implemented."},
-             conditions(data.neumann_bc, "Neumann conditions"));
-  read_block(unit,
-             {"/Sources/Volumetric/Current density/Sources", "Volumetric references", "current source",
-              "readxml: in volumetric current density: case not implemented."},
-             sources(data.sourcevol, derivados::source_block::density, "volumetric sources"));
-  read_block(unit,
-             {"/Sources/Volumetric/Current intensity/Sources", "Volumetric references", "current source",
-              "readxml: in volumetric current intensity: case not implemented."},
-             sources(data.sourcevol, derivados::source_block::total_current, "volumetric sources"));
+  namespace in = magnetic2d::xml_input;
+  in::read_conditions(unit, {"/Boundary conditions/Dirichlet/Condition", "Line references", "Dirichlet B.C.", "Dirichlet"},
+                      data.dirichlet_bc);
+  in::read_conditions(unit, {"/Boundary conditions/Neumann/Condition", "Line references", "Neumann B.C.", "Neumann"},
+                      data.neumann_bc);
+  in::read_sources(unit,
+                   {"/Sources/Volumetric/Current density/Sources", "Volumetric references", "current source",
+                    "volumetric current density"},
+                   derivados::source_block::density, data.sourcevol);
+  in::read_sources(unit,
+                   {"/Sources/Volumetric/Current intensity/Sources", "Volumetric references", "current source",
+                    "volumetric current intensity"},
+                   derivados::source_block::total_current, data.sourcevol);
   read_potential_drops(unit, udb, false, data);
   read_potential_drops(unit, udb, true, data);
-  read_block(unit,
-             {"/Sources/Surface/Current density/Sources", "Surface references", "current source",
-              "readxml: in surface current density: case not implemented."},
-             sources(data.sourcesur, derivados::source_block::density, "surface sources"));
-  read_block(unit,
-             {"/Sources/Surface/Current intensity/Sources", "Surface references", "current source",
-              "readxml: in surface current intensity: case not implemented."},
-             sources(data.sourcesur, derivados::source_block::total_current, "surface sources"));
+  in::read_sources(unit,
+                   {"/Sources/Surface/Current density/Sources", "Surface references", "current source",
+                    "surface current density"},
+                   derivados::source_block::density, data.sourcesur);
+  in::read_sources(unit,
+                   {"/Sources/Surface/Current intensity/Sources", "Surface references", "current source",
+                    "surface current intensity"},
+                   derivados::source_block::total_current, data.sourcesur);
 
   const auto interval = reals(unit, "/Data/Time/Interval");
   if (interval.size() < 2) error("readxml: time interval must have two real numbers at least.");
@@ -294,9 +246,10 @@ void read_materials(int unit, int udb, input_data& data) {
   kernel2d::check_room(0, list.size(), derivados::permeability_table::capacity, "materials", "readxml");
   data.permagrel.entries.assign(list.size(), {});
   data.nl = {};
-  for (std::size_t i = 1; i <= list.size(); ++i)
-    magnetic2d::read_xml_material(unit, udb, list[i - 1], i, data.permagrel, data.nl,
-                                  "/Data/Mathematical parameters/Parameters/Convergence of tolerance");
+  for (std::size_t i = 0; i < list.size(); ++i)
+    magnetic2d::xml_input::read_material(unit, udb, list[i],
+                                         "/Data/Mathematical parameters/Parameters/Convergence of tolerance",
+                                         data.permagrel.entries[i], data.permagrel, data.nl);
 }
 
 }  // namespace fluxfield_flat_voltage

@@ -10,12 +10,6 @@ namespace {
 
 using table_t = derivados::potential_drop_table;
 
-double det_of(const kernel2d::malla_2dp1& mesh, int e) {
-  const auto& z = mesh.z;
-  const auto p = [&](int j) { return static_cast<std::size_t>(mesh.mm(j, e)); };
-  return (z(1, p(2)) - z(1, p(1))) * (z(2, p(3)) - z(2, p(1))) - (z(2, p(2)) - z(2, p(1))) * (z(1, p(3)) - z(1, p(1)));
-}
-
 // Adds a uniform density per domain conductor (det/6 at each vertex of its triangles) and
 // per line conductor (len/2 at each end of its edges).
 template <class VolDensity, class SurDensity>
@@ -26,7 +20,7 @@ void add_conductor_densities(const kernel2d::malla_2dp1& mesh, const input_data&
     if (triangles.empty()) continue;
     const double j = vol_density(i);
     for (const int e : triangles) {
-      const double w = j * det_of(mesh, e) / 6.0;
+      const double w = j * triangle_det(mesh, e) / 6.0;
       for (int k = 1; k <= 3; ++k) b(static_cast<std::size_t>(mesh.mm(k, e))) += w;
     }
   }

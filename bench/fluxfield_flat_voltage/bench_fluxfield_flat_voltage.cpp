@@ -20,25 +20,13 @@
 #include "functions.hpp"
 #include "readers.hpp"
 #include "mesh_generators.hpp"
+#include "stopwatch.hpp"
 #include "module_report.hpp"
 #include "rhs.hpp"
 
 namespace {
 
 namespace ffv = fluxfield_flat_voltage;
-
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 // Subdomains: 2 and 3 the couple (left and right bars), 4 the single bar on top, 1 air.
 int subdomain(double x, double y, double w) {
@@ -161,7 +149,7 @@ int main(int argc, char** argv) {
     const auto blocks = ffv::cmua2_blocks(data.potencial_dat_vol, tab.vol, mesh, data.potencial_dat_sur, tab.sur);
     std::size_t conductor_vertices = 0;
     for (const auto& b : blocks) conductor_vertices += b.vertices.size();
-    stopwatch clock;
+    bench::stopwatch clock;
     kernel2d::skyline_system plain_file, plain_used, dense_file, dense_used;
     kernel2d::build_profile(plain_file, mesh, kernel2d::ordering::mesh);
     kernel2d::build_profile(plain_used, mesh);

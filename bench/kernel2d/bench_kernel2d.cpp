@@ -11,26 +11,14 @@
 
 #include "elements_2d.hpp"
 #include "mesh_generators.hpp"
+#include "stopwatch.hpp"
 #include "module_report.hpp"
 #include "skyline.hpp"
 
 namespace {
 
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
-
 void run(const char* order, const kernel2d::malla_2dp1& m) {
-  stopwatch clock;
+  bench::stopwatch clock;
   kernel2d::skyline_system s;
   kernel2d::build_profile(s, m);
   const double t_profile = clock.lap();

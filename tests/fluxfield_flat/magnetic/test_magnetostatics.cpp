@@ -164,3 +164,35 @@ TEST(Magnetostatics, NeumannLineGivesUniformField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The corner vertex 1 lies on lines 4 and 1: it takes the value of the condition listed
+// first, whichever line its edges are met on.
+TEST(Magnetostatics, JunctionOfTwoDirichletLinesTakesTheFirstCondition) {
+  for (const bool left_first : {true, false}) {
+    grid g;
+    g.nx = 1;
+    g.ny = 1;
+    magnetic_test::solved r;
+    r.mesh = mesh_of(g);
+    magnetic2d::input_data d;
+    d.opt = {3, 1, 0};
+    const auto left = [&] { d.dirichlet_bc.append(std::vector<int>{4}, 2, 1e-3, "", "Dirichlet", "test"); };
+    const auto bottom = [&] { d.dirichlet_bc.append(std::vector<int>{1}, 2, 2e-3, "", "Dirichlet", "test"); };
+    if (left_first) {
+      left();
+      bottom();
+    } else {
+      bottom();
+      left();
+    }
+    d.permagrel.entries = {magnetic_test::linear(1, 1, 1)};
+    magnetic_test::solve_case(d, r);
+    EXPECT_DOUBLE_EQ(r.s.sol(1), left_first ? 1e-3 : 2e-3);
+    EXPECT_DOUBLE_EQ(r.s.sol(3), 1e-3);  // on line 4 only
+    EXPECT_DOUBLE_EQ(r.s.sol(2), 2e-3);  // on line 1 only
+  }
+}
+
+}  // namespace
