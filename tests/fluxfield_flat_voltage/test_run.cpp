@@ -178,3 +178,16 @@ TEST(VoltageRun, AnUnconvergedBHIterationGoesOnFromItsLastIterate) {
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& row : rows) EXPECT_TRUE(std::isfinite(row[1]));
 }
+
+TEST(VoltageRun, ACurrentFileThatCannotBeWrittenEndsTheRunNamingIt) {
+  test_support::scratch_dir dir("ffv-csv");
+  fs::create_directory(dir / "out_int_J.csv");  // in the way of the table
+  case_file c;
+  c.domain_drops = single("bar", {2}, "copper", 0.0, constant_drop(1e-3));
+  c.interval = {0.0, 1e-3};
+  const auto r = run_case(dir, c, box());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("(out_int_J.csv), the file cannot be written"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "out_int_J.csv.part"));
+  EXPECT_TRUE(fs::exists(dir / "out_int_J.gr2"));
+}
