@@ -2,6 +2,7 @@
 #include <string>
 
 #include "functions.hpp"
+#include "magnetic_input.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "readers.hpp"
@@ -131,8 +132,8 @@ void check_data(const input_data& data) {
       const std::string name = "the relative permeability of subdomain " + string_int(m.refs);
       finite(m.mux, name);
       finite(m.muy, name);
-      if (m.mux <= 0 || m.muy <= 0) refuse(name + " is not positive");
     }
+  magnetic2d::check_materials(data.permagrel, data.nl);
   if (data.nl.iopdli == 1) {
     finite(data.nl.e, "the tolerance of the H-B iteration");
     if (data.nl.niter < 1)

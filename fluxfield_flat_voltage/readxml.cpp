@@ -3,6 +3,7 @@
 
 #include "electric_input.hpp"
 #include "magnetic_input.hpp"
+#include "material_input.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "module_so_dependant.hpp"
@@ -246,10 +247,9 @@ void read_materials(int unit, int udb, input_data& data) {
   kernel2d::check_room(0, list.size(), derivados::permeability_table::capacity, "materials", "readxml");
   data.permagrel.entries.assign(list.size(), {});
   data.nl = {};
-  for (std::size_t i = 0; i < list.size(); ++i)
-    magnetic2d::xml_input::read_material(unit, udb, list[i],
-                                         "/Data/Mathematical parameters/Parameters/Convergence of tolerance",
-                                         data.permagrel.entries[i], data.permagrel, data.nl);
+  for (std::size_t i = 1; i <= list.size(); ++i)
+    magnetic2d::read_xml_material(unit, udb, list[i - 1], i, data.permagrel, data.nl,
+                                  "/Data/Mathematical parameters/Parameters/Convergence of tolerance");
 }
 
 }  // namespace fluxfield_flat_voltage

@@ -20,7 +20,7 @@
 #include "functions.hpp"
 #include "readers.hpp"
 #include "mesh_generators.hpp"
-#include "stopwatch.hpp"
+#include "../stopwatch.hpp"
 #include "module_report.hpp"
 #include "rhs.hpp"
 

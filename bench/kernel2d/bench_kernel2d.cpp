@@ -3,22 +3,23 @@
 // solution, for meshes of 10^4 to
 // 10^6 triangles in a structured and an unstructured order, and prints the profile
 // sizes and times. Usage: bench_kernel2d [largest triangle count, default 1000000]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "../stopwatch.hpp"
 #include "elements_2d.hpp"
 #include "mesh_generators.hpp"
-#include "stopwatch.hpp"
 #include "module_report.hpp"
 #include "skyline.hpp"
+
+using bench::stopwatch;
 
 namespace {
 
 void run(const char* order, const kernel2d::malla_2dp1& m) {
-  bench::stopwatch clock;
+  stopwatch clock;
   kernel2d::skyline_system s;
   kernel2d::build_profile(s, m);
   const double t_profile = clock.lap();

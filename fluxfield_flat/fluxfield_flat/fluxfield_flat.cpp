@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comprobaciones.hpp"
+#include "magnetic_input.hpp"
 #include "mesh_input.hpp"
 #include "module_convers.hpp"
 #include "module_fem_extract_real.hpp"
@@ -52,6 +53,26 @@ fem::array1<double> flat(const fem::array2<double>& v) {
   return f;
 }
 
+// Each entry of a condition or source block with a value: a constant (mode 2) or the one
+// named function User_Defined (mode 1, densities only for sources).
+void check_values(const derivados::bc_block& block, const std::vector<int>* tipo, std::string_view what) {
+  for (std::size_t i = 0; i < block.refs.size(); ++i) {
+    const std::string entry = std::string(what) + " entry " + module_convers::string_int(static_cast<long long>(i) + 1) +
+                              " (reference " + module_convers::string_int(block.refs[i]) + ")";
+    const int mode = block.modo[i];
+    if (tipo && (*tipo)[i] != derivados::source_block::density && (*tipo)[i] != derivados::source_block::total_current)
+      module_report::fail(entry + " has source type " + module_convers::string_int((*tipo)[i]) +
+                          " (1 current density, 2 current)");
+    if (mode == derivados::bc_block::constant) continue;
+    if (mode != derivados::bc_block::function)
+      module_report::fail(entry + " has mode " + module_convers::string_int(mode) + " (1 function, 2 constant)");
+    if (module_convers::trim(block.fname[i]) != "User_Defined")
+      module_report::fail(entry + " names the function \"" + block.fname[i] + "\"; the one function known is User_Defined");
+    if (tipo && (*tipo)[i] == derivados::source_block::total_current)
+      module_report::fail(entry + " is a current given by a function; a current is a constant");
+  }
+}
+
 }  // namespace
 
 void read_data(std::span<const std::string> args, magnetic2d::input_data& data) {
@@ -70,6 +91,15 @@ void read_data(std::span<const std::string> args, magnetic2d::input_data& data) 
 void check_data(const magnetic2d::input_data& data) {
   if (comprobaciones::comprueba(data) != 1) fail_to_stderr("input data checking failed");
   const auto& nl = data.nl;
+  magnetic2d::check_materials(data.permagrel, nl);
+  check_values(data.dirichlet_bc, nullptr, "Dirichlet condition");
+  check_values(data.neumann_bc, nullptr, "Neumann condition");
+  check_values(data.sourcevol, &data.sourcevol.tipo, "volume source");
+  check_values(data.sourcesur, &data.sourcesur.tipo, "surface source");
+  // Any other line rule leaves the quadrature points undefined.
+  if (data.opt.iopf != 1 && data.opt.iopf != 2)
+    module_report::fail("the line quadrature option is " + module_convers::string_int(data.opt.iopf) +
+                        " (1 two-point Gauss, 2 end points)");
   // A domain answered nonlinear in a run declared linear would enter the matrix with no
   // reluctivity at all.
   if (nl.iopdli != 1 && nl.ndnolin() > 0)

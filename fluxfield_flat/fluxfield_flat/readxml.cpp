@@ -2,6 +2,7 @@
 
 #include "electric_input.hpp"
 #include "magnetic_input.hpp"
+#include "material_input.hpp"
 #include "module_report.hpp"
 #include "module_so_dependant.hpp"
 #include "module_xml_parser.hpp"
@@ -53,10 +54,9 @@ void readxml(magnetic2d::input_data& data) {
   data.permagrel.entries.resize(names.size());
   const std::string db = kernel2d::xml_input::text(unit, "/Materials file/Open/materialsDB", xml::line_length);
   const int udb = xml::fopen(db);
-  for (std::size_t i = names.size(); i-- > 0;)
-    magnetic2d::xml_input::read_material(unit, udb, names[i],
-                                         "/Data/Mathematical parameters/Parameters/Convergence tolerance",
-                                         data.permagrel.entries[i], data.permagrel, data.nl);
+  for (std::size_t i = names.size(); i > 0; --i)
+    magnetic2d::read_xml_material(unit, udb, names[i - 1], i, data.permagrel, data.nl,
+                                  "/Data/Mathematical parameters/Parameters/Convergence tolerance");
   data.opt.iop = 3;
   data.opt.iopf = 1;
   xml::fclose(unit);

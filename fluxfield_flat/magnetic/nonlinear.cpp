@@ -29,7 +29,7 @@ int curve_of(std::span<const int> idnolin, int subdomain) {
 }  // namespace
 
 void check_hb_curve(const derivados::hb_curve& curve, std::string_view material) {
-  const std::string where = "H-B curve of material " + std::string(module_convers::trim(material));
+  const std::string where = "the H-B curve of " + std::string(module_convers::trim(material));
   if (curve.n() < 2)
     module_report::fail(where + " has " + module_convers::string_int(curve.n()) +
                         " points; at least two are needed");

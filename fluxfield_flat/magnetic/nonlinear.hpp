@@ -52,7 +52,7 @@ namespace magnetic2d {
 
 // An H-B curve the iteration can use: at least two points, H strictly increasing, and
 // a positive reluctivity sum(h)/sum(b). Otherwise the run ends (status 1) with a
-// message naming `material`.
+// message naming `material` ("the material of subdomain 3").
 void check_hb_curve(const derivados::hb_curve& curve, std::string_view material);
 
 }  // namespace magnetic2d

@@ -101,8 +101,6 @@ TEST(FluxfieldFlatInput, BadDataEndTheRunWithItsMessage) {
   const std::vector<material> from_file{{"iron", {}, {}, {}, "iron.gr2"}};
   for (const auto& [what, mats, files, message] : std::vector<bad>{
            {"lengths", {{"iron", {}, {0, 1, 2}, {0, 1}, {}}}, {}, "ERROR: readxml: wrong number of element in H-B table"},
-           {"one point", {{"iron", {}, {0}, {0}, {}}}, {}, "H-B curve of material iron has 1 points"},
-           {"negative", {{"iron", {-3.0}, {}, {}, {}}}, {}, "relative magnetic permeability of material iron is"},
            {"signals", from_file, gr2("2\n2\n0 1\n0 1\n"), "readxml: too much signals in the file iron.gr2. Only one supported"},
            {"format", from_file, gr2("1\n3\n0 1\n"), "STOP ERROR: /H-B table/From file: GR2 file format failure"},
            {"missing", from_file, {}, "readxml: the GR2 file iron.gr2 cannot be opened"},

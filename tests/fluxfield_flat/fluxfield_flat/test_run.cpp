@@ -213,6 +213,13 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
   twice.dirichlet.push_back({"again", {flux_test::constant({2}, 1.0)}});
   auto both = slab_case();
   both.neumann = {{"top", {flux_test::constant({4}, 1.0)}}};
+  auto one_point = slab_case();
+  one_point.materials = {{"1", "point"}, {"3", "core"}};
+  auto negative = slab_case();
+  negative.materials = {{"1", "core"}, {"3", "negative"}};
+  auto named = slab_case();
+  named.dirichlet = {{"walls", {flux_test::constant({4}, 0.0), flux_test::function({2})}}};
+  named.dirichlet[0].parts[1].name = "Example_1";
   auto nowhere = slab_case();
   nowhere.dirichlet = {{"walls", {flux_test::constant({14}, 0.0)}}};
   auto extension = slab_case();
@@ -228,14 +235,27 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
            {"duplicated", twice, "-xml", "", "ERROR: duplicated Dirichlet reference 2"},
            {"both kinds", both, "-xml", "", "ERROR: the same reference is used in Neumann and Dirichlet B.C. 4"},
            {"extension", extension, "-xml", "", "Unrecognized mesh file extension"},
+           {"unknown function", named, "-xml", "",
+            "Dirichlet condition entry 2 (reference 2) names the function \"Example_1\"; the one function known is "
+            "User_Defined"},
+           {"line rule", slab_case(), "case.dat", answers_head + "2\n0\n1\n1\n2\n2 2\n3\n1\n2\n2 2\n3\n3\n",
+            "the line quadrature option is 3 (1 two-point Gauss, 2 end points)"},
            {"Dirichlet nowhere", nowhere, "-xml", "",
             "no Dirichlet line reference of the data is on an edge of the mesh mesh.mfm: A is fixed nowhere"},
            {"missing data file", slab_case(), "nothing.dat", "", "datafile cannot be open"},
+           {"one point", one_point, "-xml", "",
+            "the H-B curve of the material of subdomain 1 has 1 points; at least two are needed"},
+           {"negative", negative, "-xml", "",
+            "the relative magnetic permeability of the material of subdomain 3 is -3.0000000000000000; it must be "
+            "positive"},
            {"no iterations", no_iterations, "-xml", "", "the maximum number of nonlinear iterations is 0"},
            {"linear declared", slab_case(), "case.dat", linear_declared,
             "the data declare no nonlinear materials, but 1 domain(s) have an H-B curve (the first is domain 1)"},
        }) {
-    const std::vector<material> mats{{"core", {mur}, {}, {}, {}}, {"iron", {}, {0, 100, 200}, {0, 1, 1.5}, {}}};
+    const std::vector<material> mats{{"core", {mur}, {}, {}, {}},
+                                     {"iron", {}, {0, 100, 200}, {0, 1, 1.5}, {}},
+                                     {"point", {}, {0}, {0}, {}},
+                                     {"negative", {-3.0}, {}, {}, {}}};
     const run_case r(c, mats, slab_grid(), args, qa);
     EXPECT_EQ(r.result.status, 1) << what;
     EXPECT_NE((r.result.out + r.result.err).find(message), std::string::npos)

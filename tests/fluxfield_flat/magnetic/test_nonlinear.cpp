@@ -97,9 +97,9 @@ TEST(Nonlinear, BadCurvesNameTheMaterial) {
     std::string message;
   };
   for (const auto& [c, message] : std::vector<bad>{
-           {{{0}, {0}}, "H-B curve of material iron has 1 points; at least two are needed"},
-           {{{0, 100, 100}, {0, 1, 2}}, "H-B curve of material iron: H must increase from point to point, and point 3"},
-           {{{0, 100}, {0, -1}}, "H-B curve of material iron: the sum of its H values"}}) {
+           {{{0}, {0}}, "the H-B curve of iron has 1 points; at least two are needed"},
+           {{{0, 100, 100}, {0, 1, 2}}, "the H-B curve of iron: H must increase from point to point, and point 3"},
+           {{{0, 100}, {0, -1}}, "the H-B curve of iron: the sum of its H values"}}) {
     const auto out = test_support::run_inline([&] { magnetic2d::check_hb_curve(c, "iron"); });
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(out.err.find(message), std::string::npos) << out.err;

@@ -1,4 +1,4 @@
-// Wall-clock laps for the benchmarks: each lap is the time since the previous one.
+// Wall-clock laps for the benchmarks.
 #pragma once
 
 #include <chrono>
@@ -7,6 +7,7 @@ namespace bench {
 
 class stopwatch {
  public:
+  // Seconds since the previous lap (or the construction).
   double lap() {
     const auto now = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(now - last_).count();
