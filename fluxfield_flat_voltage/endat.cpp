@@ -141,12 +141,7 @@ void endat(std::istream& in, input_data& data) {
   free_format::answers ask(in, std::string(reader_name), true);
   free_format::answers quiet(in, std::string(reader_name), false);
   data = input_data{};
-  auto& files = data.files;
-  ask.text("File containing the mesh?", files.fichma, fich_electros::name_length);
-  ask.text("File for the solution?", files.fichsol, fich_electros::name_length);
-  ask.text("File for the current density?", files.fichdensc, fich_electros::name_length);
-  ask.text("File for the magnetic field?", files.fichcampm, fich_electros::name_length);
-  ask.text("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
+  magnetic2d::read_qa_file_names(ask, data.files);
   ask.text("File for the intensities?", data.fichint, fich_electros::name_length);
 
   conditions(ask, data.dirichlet_bc, "Number of Dirichlet references?", "Mode (1:function, 2:constant)?",
@@ -194,10 +189,7 @@ void endat(std::istream& in, input_data& data) {
   // Materials, quadrature, time interval.
   data.opt.iopteta = 0;
   magnetic2d::read_qa_materials(ask, quiet, data.permagrel, data.nl, "Number of points for arrays h and b?");
-  std::cout << "Quadrature formula for 2D integrals\n1: baricenter, 2:vertices, 3: mid-points" << std::endl;
-  quiet("quadrature formula for 2D integrals", data.opt.iop);
-  std::cout << "Quadrature formula for line integrals\n1: two-points Gauss rule, 2: trapeizodal rule" << std::endl;
-  quiet("quadrature formula for line integrals", data.opt.iopf);
+  magnetic2d::read_qa_quadrature(quiet, data.opt);
   ask("Initial time, final time, number of time intervals", data.time.ti, data.time.tf, data.time.npat);
 }
 
