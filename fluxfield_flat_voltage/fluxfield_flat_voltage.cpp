@@ -8,6 +8,7 @@
 #include "functions.hpp"
 #include "magnetostatics.hpp"
 #include "mesh_input.hpp"
+#include "mesh_references.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "nonlinear.hpp"
@@ -51,6 +52,25 @@ void check_conductances(const derivados::potential_drop_table& table, const std:
                             ": it needs triangles or edges in the mesh and a positive conductivity");
 }
 
+// A warning line for every condition, source, conductor or material entry on a
+// reference the mesh lacks: such an entry has no effect.
+void check_references(const input_data& data, const kernel2d::malla_2dp1& mesh) {
+  using kernel2d::reference_kind;
+  const kernel2d::mesh_references carried(mesh);
+  const auto conductor_refs = [](const derivados::potential_drop_table& table) {
+    std::vector<int> refs;
+    for (const auto& c : table.conductors) refs.push_back(c.refs);
+    return refs;
+  };
+  carried.warn_missing(reference_kind::line, "Dirichlet B.C.", data.dirichlet_bc.refs);
+  carried.warn_missing(reference_kind::line, "Neumann B.C.", data.neumann_bc.refs);
+  carried.warn_missing(reference_kind::subdomain, "volumetric source", data.sourcevol.refs);
+  carried.warn_missing(reference_kind::line, "surface source", data.sourcesur.refs);
+  carried.warn_missing(reference_kind::subdomain, "domain conductor", conductor_refs(data.potencial_dat_vol));
+  carried.warn_missing(reference_kind::line, "line conductor", conductor_refs(data.potencial_dat_sur));
+  carried.warn_missing(reference_kind::subdomain, "material", data.permagrel.references());
+}
+
 }  // namespace
 
 void run(std::span<const std::string> args) {
@@ -63,6 +83,7 @@ void run(std::span<const std::string> args) {
   kernel2d::malla_2dp1 mesh;
   kernel2d::read_mesh(data.files.fichma, mesh, kernel2d::mesh_header::nel_nver);
   check_data(data);
+  check_references(data, mesh);
 
   // 3. Arrays, H-B curves, tables, conductances, the profile with the conductor blocks.
   electros_2d::magnetic_state s;

@@ -62,8 +62,10 @@ TEST(Cmua2, ConductorRowsReachTheirConductorsLeastVertexOthersAsCmua) {
   kernel2d::build_profile(single, mesh, kernel2d::ordering::mesh, ffv::cmua2_blocks(domain_table({7}, 1.0), vol, mesh, none, sur));
   EXPECT_EQ(first_column(plain, 40), 12);
   EXPECT_EQ(first_column(single, 40), 10);
-  for (int r = 1; r <= mesh.nver; ++r)
-    if (r != 40 && r != 13 && r != 12 && r != 11) EXPECT_EQ(first_column(single, r), first_column(plain, r)) << r;
+  for (int r = 1; r <= mesh.nver; ++r) {
+    if (r == 40 || r == 13 || r == 12 || r == 11) continue;
+    EXPECT_EQ(first_column(single, r), first_column(plain, r)) << r;
+  }
   EXPECT_EQ(first_column(single, 13), 10);
 
   // As the first member of a couple with the triangle (5, 6, 7).

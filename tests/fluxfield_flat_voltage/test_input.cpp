@@ -87,6 +87,9 @@ TEST(VoltageInput, RefusedDataFiles) {
       {"a couple member without triangles",
        [](case_file& c) { c.domain_drops = coupled("c", 2, 7, "copper", 0.0, constant_drop(1.0)); },
        "is a member of a couple and has conductance 0"},
+      {"a line couple member without edges",
+       [](case_file& c) { c.line_drops = coupled("c", 4, 9, "copper", 0.0, constant_drop(1.0), 0.01, "Surface references"); },
+       "the line conductor 2 (reference 9) is a member of a couple"},
       {"a couple whose drop names no function",
        [](case_file& c) { c.domain_drops = coupled("c", 2, 3, "copper", 0.0, node("struct", "A function", "")); },
        "readxml: in volumetric potential drop: One function must be selected"},
@@ -101,6 +104,20 @@ TEST(VoltageInput, RefusedDataFiles) {
     EXPECT_EQ(r.status, 1) << k.what;
     EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << ": " << r.err;
   }
+}
+
+TEST(VoltageInput, EntriesOnReferencesTheMeshLacksAreWarnedOf) {
+  case_file c;
+  c.domain_drops = single("s", {2, 8}, "copper", 0.0, constant_drop(1e-3));
+  c.dirichlet = {1, 2, 3, 4, 6};
+  c.interval = {0.0, 1e-3};
+  c.materials = {{1, "air"}, {2, "copper"}, {3, "copper"}};
+  const auto r = run_xml(c);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("WARNING: Dirichlet B.C. entry 5: line reference 6 is on no edge of the mesh"),
+            std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("WARNING: domain conductor entry 2: subdomain reference 8 is on no triangle of the mesh"),
+            std::string::npos);
 }
 
 TEST(VoltageInput, QuestionAnswerSquareWaveOfALineCoupleIsTheBuiltInOne) {
