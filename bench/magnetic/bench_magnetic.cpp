@@ -3,7 +3,6 @@
 // linear material and with a saturating H-B curve (one factorisation, one solve per
 // iteration), for meshes of 10^4 to 10^6 triangles in an unstructured order.
 // Usage: bench_magnetic [largest triangle count, default 1000000]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,16 +12,10 @@
 #include "magnetostatics.hpp"
 #include "mesh_generators.hpp"
 #include "module_report.hpp"
+#include "../stopwatch.hpp"
 #include "nonlinear.hpp"
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point& last) {
-  const auto now = std::chrono::steady_clock::now();
-  const double s = std::chrono::duration<double>(now - last).count();
-  last = now;
-  return s;
-}
 
 magnetic2d::input_data square_case(bool nonlinear) {
   magnetic2d::input_data d;
@@ -41,22 +34,22 @@ magnetic2d::input_data square_case(bool nonlinear) {
 
 void run(const kernel2d::malla_2dp1& m, bool nonlinear) {
   const auto d = square_case(nonlinear);
-  auto last = std::chrono::steady_clock::now();
+  bench::stopwatch clock;
   electros_2d::magnetic_state s;
   nolineal::state nl;
   magnetic2d::alloc_after_mesh(m, s);
   if (nonlinear) magnetic2d::calpnolin(d.permagrel, d.nl, nl);
   const auto tab = magnetic2d::punteros(m, d.dirichlet_bc, d.neumann_bc, d.sourcevol, d.sourcesur);
-  const double t_tables = seconds_since(last);
+  const double t_tables = clock.lap();
   kernel2d::build_profile(s.system, m);
   kernel2d::alloc_matrix(s.system);
-  const double t_profile = seconds_since(last);
+  const double t_profile = clock.lap();
   // The progress lines go to a buffer: the iteration count is read from it.
   std::ostringstream progress;
   auto* old = std::cout.rdbuf(progress.rdbuf());
   magnetic2d::fluxsolve(m, d, tab, s, nl);
   std::cout.rdbuf(old);
-  const double t_solve = seconds_since(last);
+  const double t_solve = clock.lap();
   const std::string out = progress.str();
   const auto at = out.find("convergence at iteration: ");
   const std::string its = !nonlinear ? "-" : at == std::string::npos ? "none" : out.substr(at + 26, out.find('\n', at) - at - 26);
