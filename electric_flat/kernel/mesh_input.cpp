@@ -118,7 +118,8 @@ void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header) {
     module_report::stop("Unrecognized mesh file extension");
 }
 
-void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta) {
+void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta,
+                      std::string_view unrecognized) {
   teta.deallocate();
   const auto extension = file_extension(fichteta);
   if (!extension) module_report::stop("Error (temperature): file has not extension");
@@ -128,7 +129,7 @@ void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& 
   else if (*extension == "vtu")
     read_vtu(file, nver, teta);
   else
-    module_report::stop("Unrecognized temp. file extension");
+    module_report::stop(unrecognized);
 }
 
 }  // namespace kernel2d

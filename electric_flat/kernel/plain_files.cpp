@@ -11,32 +11,10 @@
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "result_file.hpp"
 
 namespace kernel2d {
 namespace {
-
-// A file written whole or not at all: a failure removes it and ends the run.
-class result_file {
- public:
-  result_file(std::string_view routine, std::string_view file, std::ios::openmode mode)
-      : routine_(routine), name_(module_convers::trim(file)), out_(name_, mode | std::ios::trunc) {
-    if (!out_) module_report::fail(routine_ + "/open (" + name_ + "), the file cannot be created");
-  }
-  std::ofstream& stream() { return out_; }
-  void close() {
-    out_.close();
-    if (!out_) {
-      std::error_code ec;
-      std::filesystem::remove(name_, ec);
-      module_report::fail(routine_ + "/write (" + name_ + "), the file cannot be written");
-    }
-  }
-
- private:
-  std::string routine_;
-  std::string name_;
-  std::ofstream out_;
-};
 
 // One free-format record as text: the count, then the n values in single precision,
 // blank-separated, on one line. The line is built in blocks, so a field of a million
