@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "box_mesh.hpp"
 #include "foucault_solid.hpp"
@@ -93,6 +94,21 @@ TEST_F(Solve, GoAndReturnCarryOppositeCurrents) {
   const double j = std::sqrt(2.0) * 10.0 / (a * 2 * b);
   EXPECT_NEAR(std::abs(go), j, 1e-3 * j);
   EXPECT_NEAR(back, -go, 1e-3 * j);
+}
+
+}  // namespace
+
+namespace {
+
+// The meshes of examples/bar_in_air are the generator's: a brass bar of 50 mm × 50 mm
+// along x through a 100 mm box of air, 4 × 4 × 4 cells.
+TEST(Example, BarInAirMeshesComeFromTheGenerator) {
+  test_support::scratch_dir dir{"fs-example"};
+  const fs_test::box_spec s{0.1, 0.1, 0.1, 4, 4, 4, {{0, 0.1, 0.025, 0.075, 0.025, 0.075}}};
+  fs_test::write_box(s, (dir / "total.mfm").string(), (dir / "diel.mfm").string());
+  const std::filesystem::path example = FEM_EXAMPLES_DIR "/bar_in_air";
+  for (const char* name : {"total.mfm", "diel.mfm"})
+    EXPECT_EQ(test_support::read_file(dir / name), test_support::read_file(example / name)) << name;
 }
 
 }  // namespace
