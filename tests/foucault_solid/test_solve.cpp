@@ -112,3 +112,44 @@ TEST(Example, BarInAirMeshesComeFromTheGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square bar 2/3 m wide at a skin depth of a quarter of its width (σ = 1e6 S/m,
+// 9.12 Hz): the current crowds to the surface, so the amplitude of J at the bar's axis
+// falls below its value at the middle of a side, which falls below the corner's, and
+// the power density exceeds the uniform ρ·(I/A)² on the surface and falls below it on
+// the axis.
+TEST_F(Solve, CurrentCrowdsToTheSurfaceOfAThickBar) {
+  const double a = 1.0 / 6;
+  fs_test::box_spec s{1, 1, 1, 2, 6, 6, {{0, 1, a, 5 * a, a, 5 * a}}};
+  fs_test::write_box(s, "total.mfm", "diel.mfm");
+  case_file c;
+  c.frequency = 1.0 / (3.141592653589793 * 1.2566368e-6 * 1e6 * (4 * a / 4) * (4 * a / 4));
+  c.components = {{"Boundary", {7, 8}}};
+  c.inputs = {{"Bar", {11}, 10.0, 0.0}};
+  const auto r = run(c, {{"Copper", 1e6, 1.0}, {"Air", 0.0, 1.0}});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto re = test_support::read_vtk("out_real_2.vtu");
+  const auto im = test_support::read_vtk("out_imag_2.vtu");
+  const auto& jr = re.point_data.at("Current density (A/m^2), real part");
+  const auto& ji = im.point_data.at("Current density (A/m^2), imaginary part");
+  const auto& p = re.point_data.at("Active power density (W/m^3)");
+  const double uniform = (10.0 / (16 * a * a)) * (10.0 / (16 * a * a)) / 1e6;
+  const auto find = [&](double y, double z) {
+    for (std::size_t v = 0; v < re.points.size(); ++v)
+      if (std::abs(re.points[v][0] - 0.5) < 1e-9 && std::abs(re.points[v][1] - y) < 1e-9 &&
+          std::abs(re.points[v][2] - z) < 1e-9)
+        return v;
+    ADD_FAILURE() << "no vertex at " << y << ", " << z;
+    return std::size_t{0};
+  };
+  const auto modulus = [&](std::size_t v) { return std::hypot(at(jr, v, 0), at(ji, v, 0)); };
+  const auto axis = find(0.5, 0.5), side = find(a, 0.5), corner = find(a, a);
+  EXPECT_LT(modulus(axis), modulus(side));
+  EXPECT_LT(modulus(side), modulus(corner));
+  EXPECT_LT(at(p, axis, 0), uniform);
+  EXPECT_GT(at(p, side, 0), uniform);
+}
+
+}  // namespace
