@@ -31,6 +31,17 @@ globales::state state_of(const fs_test::tets& t) {
   return g;
 }
 
+// One current input of 10 A RMS on face reference `ref`, imposed after the edge elements.
+test_support::run_result impose(globales::state& g, int ref) {
+  g.num_inputs = 1;
+  g.inputs.assign(1, {fem::array1<int>(1, ref), 10.0, 0.0});
+  return test_support::run_inline([&] {
+    signo_mod::signo(g);
+    matriz_nedelec_mod::matriz_nedelec(g);
+    condicion_intensidad_general_mod::condicion_intensidad_general(g);
+  });
+}
+
 // The edge matrices of the unit tetrahedron, and the same tetrahedron with its vertices
 // listed in negative order: the blocks are integrals, whatever the order.
 TEST(Formulation, EdgeMatricesOfTheUnitTetrahedron) {
@@ -59,13 +70,7 @@ TEST(Formulation, CurrentSenseComesFromTheFaceOnTheEliminatedEdge) {
   t.nrc = {{24, 0, 24, 0}};
   auto g = state_of(t);
   std::swap(g.meshcond.nn(2, 1), g.meshcond.nn(5, 1));  // edge 2 → 4 gets number 2
-  g.num_inputs = 1;
-  g.inputs.assign(1, {fem::array1<int>(1, 24), 10.0, 0.0});
-  const auto r = test_support::run_inline([&] {
-    signo_mod::signo(g);
-    matriz_nedelec_mod::matriz_nedelec(g);
-    condicion_intensidad_general_mod::condicion_intensidad_general(g);
-  });
+  const auto r = impose(g, 24);
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(g.zerosunos.nnz, 1);
   EXPECT_EQ(g.zerosunos.rowind(1), 2);
@@ -88,13 +93,7 @@ TEST(Formulation, InputSurfaceWithAHoleIsRefused) {
       if (y > 1.0 / 3 && y < 2.0 / 3 && z > 1.0 / 3 && z < 2.0 / 3) t.nrc[k][a] = 0;
     }
   auto g = state_of(t);
-  g.num_inputs = 1;
-  g.inputs.assign(1, {fem::array1<int>(1, 11), 10.0, 0.0});
-  const auto r = test_support::run_inline([&] {
-    signo_mod::signo(g);
-    matriz_nedelec_mod::matriz_nedelec(g);
-    condicion_intensidad_general_mod::condicion_intensidad_general(g);
-  });
+  const auto r = impose(g, 11);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Error: condicion_intensidad_general: the boundary of the surface of intensity input 1 (references 11) "

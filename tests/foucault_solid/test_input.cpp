@@ -22,8 +22,7 @@ class Input : public testing::Test {
   test_support::working_dir here{dir.path()};
 
   void write_case(const case_file& c, const std::vector<fs_test::material>& mats = fs_test::copper_and_air) {
-    test_support::write_file("case.dat.xml", c.text());
-    test_support::write_file(c.materials_file, fs_test::materials_text(mats));
+    fs_test::write_case(c, mats);
   }
   test_support::run_result read(globales::state& g) {
     const std::vector<std::string> args{"-xml", "case.dat.xml"};

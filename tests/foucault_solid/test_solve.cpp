@@ -19,9 +19,15 @@ class Solve : public testing::Test {
   test_support::scratch_dir dir{"fs-solve"};
   test_support::working_dir here{dir.path()};
 
-  test_support::run_result run(const case_file& c, const std::vector<fs_test::material>& mats) {
-    test_support::write_file("case.dat.xml", c.text());
-    test_support::write_file(c.materials_file, fs_test::materials_text(mats));
+  // A run on the box s with one current input (RMS 10 A) on face reference `input`, the
+  // air's boundary (references 7 and 8) as one component, a conductor of σ = sigma.
+  test_support::run_result run(const fs_test::box_spec& s, int input, double sigma, double frequency = 50.0) {
+    fs_test::write_box(s, "total.mfm", "diel.mfm");
+    case_file c;
+    c.frequency = frequency;
+    c.components = {{"Boundary", {7, 8}}};
+    c.inputs = {{"Bar", {input}, 10.0, 0.0}};
+    fs_test::write_case(c, {{"Copper", sigma, 1.0}, {"Air", 0.0, 1.0}});
     const std::vector<std::string> args{"-xml", "case.dat.xml"};
     return test_support::run_inline([&] { foucault_solid::run(args); });
   }
@@ -34,12 +40,7 @@ double at(const test_support::vtk_array& a, std::size_t p, std::size_t c) { retu
 // depth (71 m) dwarfs it: the current density is uniform, √2·I/A in amplitude, and the
 // power density is ρ·(I/A)².
 TEST_F(Solve, BarCarriesUniformCurrent) {
-  fs_test::box_spec s{1, 1, 1, 4, 4, 4, {{0, 1, 0.25, 0.75, 0.25, 0.75}}};
-  fs_test::write_box(s, "total.mfm", "diel.mfm");
-  case_file c;
-  c.components = {{"Boundary", {7, 8}}};
-  c.inputs = {{"Bar", {11}, 10.0, 0.0}};
-  const auto r = run(c, {{"Copper", 1.0, 1.0}, {"Air", 0.0, 1.0}});
+  const auto r = run({1, 1, 1, 4, 4, 4, {{0, 1, 0.25, 0.75, 0.25, 0.75}}}, 11, 1.0);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto re = test_support::read_vtk("out_real_2.vtu");
   const auto im = test_support::read_vtk("out_imag_2.vtu");
@@ -72,13 +73,9 @@ TEST_F(Solve, BarCarriesUniformCurrent) {
 // one end only: the other bar carries the same current back.
 TEST_F(Solve, GoAndReturnCarryOppositeCurrents) {
   const double a = 1.0 / 6, b = 0.25;
-  fs_test::box_spec s{1, 1, 1, 4, 6, 4,
-                      {{0, 0.75, a, 2 * a, b, 3 * b}, {0, 0.75, 4 * a, 5 * a, b, 3 * b}, {0.5, 0.75, a, 5 * a, b, 3 * b}}};
-  fs_test::write_box(s, "total.mfm", "diel.mfm");
-  case_file c;
-  c.components = {{"Boundary", {7, 8}}};
-  c.inputs = {{"Go", {11}, 10.0, 0.0}};
-  const auto r = run(c, {{"Copper", 1.0, 1.0}, {"Air", 0.0, 1.0}});
+  const auto r = run(
+      {1, 1, 1, 4, 6, 4, {{0, 0.75, a, 2 * a, b, 3 * b}, {0, 0.75, 4 * a, 5 * a, b, 3 * b}, {0.5, 0.75, a, 5 * a, b, 3 * b}}},
+      11, 1.0);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto re = test_support::read_vtk("out_real_2.vtu");
   const auto& jr = re.point_data.at("Current density (A/m^2), real part");
@@ -122,13 +119,9 @@ namespace {
 // the axis.
 TEST_F(Solve, CurrentCrowdsToTheSurfaceOfAThickBar) {
   const double a = 1.0 / 6;
-  fs_test::box_spec s{1, 1, 1, 2, 6, 6, {{0, 1, a, 5 * a, a, 5 * a}}};
-  fs_test::write_box(s, "total.mfm", "diel.mfm");
-  case_file c;
-  c.frequency = 1.0 / (3.141592653589793 * 1.2566368e-6 * 1e6 * (4 * a / 4) * (4 * a / 4));
-  c.components = {{"Boundary", {7, 8}}};
-  c.inputs = {{"Bar", {11}, 10.0, 0.0}};
-  const auto r = run(c, {{"Copper", 1e6, 1.0}, {"Air", 0.0, 1.0}});
+  const double delta = a;  // a quarter of the width 4a
+  const auto r = run({1, 1, 1, 2, 6, 6, {{0, 1, a, 5 * a, a, 5 * a}}}, 11, 1e6,
+                     1.0 / (3.141592653589793 * 1.2566368e-6 * 1e6 * delta * delta));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto re = test_support::read_vtk("out_real_2.vtu");
   const auto im = test_support::read_vtk("out_imag_2.vtu");
