@@ -101,3 +101,52 @@ TEST(Formulation, InputSurfaceWithAHoleIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using complex = std::complex<double>;
+
+sparse_real_class::sparse_real real_of(const fem::array2<double>& d) {
+  sparse_real_class::sparse_real a;
+  sparse_real_class::sparse_real_from_dense(a, d);
+  return a;
+}
+
+// The block system [A11 A12 0; A21 0 A23; 0 A32 0] of order 4 (blocks of 2, 1 and 1
+// rows) and its solution by the direct solver, passed its lower triangle only: the
+// complex symmetric system with solution (1, i, 2, −1) gives it back.
+TEST(Formulation, BlockSystemIsAssembledAndSolved) {
+  fem::array2<complex> d11(2, 2);
+  d11(1, 1) = {4, 1}, d11(2, 1) = {1, 0}, d11(1, 2) = {1, 0}, d11(2, 2) = {3, -2};
+  fem::array2<double> d12(2, 1), d21(1, 2), d23(1, 1), d32(1, 1);
+  d12(1, 1) = d21(1, 1) = 2.0, d12(2, 1) = d21(1, 2) = -1.0, d23(1, 1) = d32(1, 1) = 5.0;
+  sparse_complex_class::sparse_complex a11, a;
+  sparse_complex_class::sparse_complex_from_dense(a11, d11);
+  const std::vector<complex> x{{1, 0}, {0, 1}, {2, 0}, {-1, 0}};
+  fem::array1<complex> b(4), solution(4);
+  int result = 0;
+  const auto r = test_support::run_inline([&] {
+    ensamblar_mod::ensamblar(a, a11, real_of(d12), real_of(d21), real_of(d23), real_of(d32), 4);
+    fem::array2<complex> full(4, 4);
+    sparse_complex_class::sparse_complex_to_dense(a, full);
+    for (std::size_t i = 1; i <= 4; ++i)
+      for (std::size_t j = 1; j <= 4; ++j) b(i) += full(i, j) * x[j - 1];
+    EXPECT_EQ(full(4, 3), complex(5.0, 0.0));
+    EXPECT_EQ(full(3, 4), complex(5.0, 0.0));
+    EXPECT_EQ(full(4, 1), complex(0.0, 0.0));
+    result = solve_mumps_mod::solve_mumps(a, b, solution, 12);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(result, 1);
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_LT(std::abs(solution(i) - x[i - 1]), 1e-12) << i;
+  // A size that does not add up, and an option the solver does not know.
+  EXPECT_EQ(test_support::run_inline([&] {
+              ensamblar_mod::ensamblar(a, a11, real_of(d12), real_of(d21), real_of(d23), real_of(d32), 5);
+            }).err,
+            "ERROR: ensamblar: sizes do not match (5)\n");
+  const auto wrong = test_support::run_inline([&] { result = solve_mumps_mod::solve_mumps(a, b, solution, 3); });
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(wrong.out.find(" Error: wrong opt\n"), std::string::npos);
+}
+
+}  // namespace
