@@ -1,10 +1,13 @@
-// Wall-clock laps for the benchmarks: each lap() gives the seconds since the last one.
+// Wall-clock laps for the benchmarks.
 #pragma once
 
 #include <chrono>
 
+namespace bench {
+
 class stopwatch {
  public:
+  // Seconds since the previous lap (or the construction).
   double lap() {
     const auto now = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(now - last_).count();
@@ -15,3 +18,5 @@ class stopwatch {
  private:
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
+
+}  // namespace bench

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "../stopwatch.hpp"
 #include "elements_2d.hpp"
 #include "mesh_generators.hpp"
 #include "module_report.hpp"
-#include "stopwatch.hpp"
 #include "skyline.hpp"
+
+using bench::stopwatch;
 
 namespace {
 

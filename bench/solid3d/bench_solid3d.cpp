@@ -40,7 +40,7 @@ void run(int n, const std::filesystem::path& folder) {
   std::ofstream(text) << m.mfm();
   if (!m.write_mum(binary)) std::exit(1);
 
-  stopwatch clock;
+  bench::stopwatch clock;
   kernel3d::malla_3dp1 mesh;
   quietly([&] { kernel3d::leema3d(text.string(), kernel3d::mesh_form::text, mesh); });
   const double t_first_text = clock.lap();
