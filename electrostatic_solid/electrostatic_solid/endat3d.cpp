@@ -71,7 +71,7 @@ void function_passes(free_format::answers& ask, std::vector<int>& refs, derivado
                             reader_name);
     say("References");
     const auto list = reference_list(ask, n, std::string(what) + " references");
-    if (dirichlet) check_dirichlet_references(list, what, reader_name);
+    if (dirichlet) kernel3d::check_dirichlet_references(list, what, reader_name);
     say("Function associated to the references");
     int f = 0;
     ask(std::string(what) + " function number", f);
@@ -232,7 +232,7 @@ void endat3d(std::istream& in, input_data& data) {
           double value = 0.0;
           ask("Dirichlet B.C. by constant reference", ref);
           ask("Dirichlet B.C. by constant value", value);
-          check_dirichlet_references(std::vector<int>{ref}, "Dirichlet B.C. by constant", reader_name);
+          kernel3d::check_dirichlet_references(std::vector<int>{ref}, "Dirichlet B.C. by constant", reader_name);
           rec.blofron.append(std::vector<int>{ref}, value, "Dirichlet B.C. by constant", reader_name);
         }
         echo_list(rec.blofron.referencia);
@@ -376,7 +376,7 @@ void endat3d(std::istream& in, input_data& data) {
     } else {
       module_report::stop("Incorrect relative electric permitivity option: only 1 , 2 , 3");
     }
-    check_permittivity(e, reader_name);
+    kernel3d::check_property(e, permittivity, reader_name);
     rec.permirel.entries.push_back(std::move(e));
   }
   if (opt.iopteta == 1) {
