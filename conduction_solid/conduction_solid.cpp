@@ -30,27 +30,6 @@ void check_finite(std::span<const double> values, std::span<const int> refs, std
                           ") has the value " + string_dbl(values[i]) + ", which is not a finite number");
 }
 
-// The current density of one conduc entry averaged at the vertices of its own elements.
-void write_domain_current(const kernel3d::malla_3dp1& mesh, std::span<const double> evtu, int ref,
-                          const std::string& base) {
-  namespace extract = module_fem_extract_real;
-  const std::string file = base + string_int(ref) + ".vtu";
-  fem::array2<int> mm;
-  fem::array2<double> z;
-  fem::array1<int> map, mapel;
-  const int refs[] = {ref};
-  extract::extract_mesh(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), refs, mm, z, map, mapel);
-  if (mapel.size() == 0) {
-    std::cout << file << " not written: domain " << ref << " has no element in the mesh" << std::endl;
-    return;
-  }
-  fem::array1<double> cells, nodes;
-  extract::extract_field_real(map.span(), mapel.span(), evtu, cells, "cell", 3);
-  extract::cell2node_real(static_cast<int>(map.size()), mm, cells.span(), nodes);
-  module_writevtu::writevtu(static_cast<std::int32_t>(mm.extent2()), static_cast<std::int32_t>(z.extent2()), mm, z,
-                            "tetra", nodes.span(), "Current density (A/m^2)", "vector", "node", file);
-}
-
 }  // namespace
 
 void read_data(std::span<const std::string> args, std::istream& dialogue, input_data& data) {
@@ -158,7 +137,8 @@ void write_results(const input_data& data, const kernel3d::malla_3dp1& mesh, con
                             "vector", "node", fichelectricfield + ".vtu");
   wrtcmpv(st.jc, mesh.nel, fichcurrentdensity);
   for (const auto& entry : data.rec.conduc.entries)
-    write_domain_current(mesh, st.jc.vec(), entry.referencia, fichcurrentdensity);
+    kernel2d::write_subdomain_current(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), st.jc.vec(), entry.referencia,
+                                      "tetra", "domain", fichcurrentdensity + string_int(entry.referencia) + ".vtu");
 }
 
 void run(std::span<const std::string> args, std::istream& dialogue) {

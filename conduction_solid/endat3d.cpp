@@ -123,18 +123,7 @@ derivados3d::property_table3d::entry material(free_format::answers& ask, int& io
     ask("conductivity", e.valx, e.valy, e.valz);
   } else if (e.iopermir == 3) {
     iopteta = 1;
-    const int n = read_int(ask, "temperature table size");
-    if (n > 0)
-      derivados3d::check_room(0, static_cast<std::size_t>(n), derivados3d::property_table3d::table_capacity,
-                              "temperature table of domain " + string_int(e.referencia), reader_name);
-    for (int j = 0; j < n; ++j) {
-      double t = 0.0, x = 0.0, y = 0.0, z = 0.0;
-      ask("temperature table point", t, x, y, z);
-      e.temp.push_back(t);
-      e.tabx.push_back(x);
-      e.taby.push_back(y);
-      e.tabz.push_back(z);
-    }
+    kernel3d::read_table_points(ask, e, reader_name);
   } else {
     module_report::stop("opcion de conductividad electrica incorrecta:& solo 1 , 2 , 3");
   }

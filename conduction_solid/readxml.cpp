@@ -16,8 +16,7 @@ constexpr std::string_view intensity = "/Boundary conditions/Intensity B.C./Curr
 
 // A function-type material: its name as given and as stored (cut to 120 characters).
 void echo_function_material(const derivados3d::property_table3d::entry& e) {
-  std::cout << e.name << std::string(e.name) + std::string(derivados3d::name_length - e.name.size(), ' ')
-            << std::endl;
+  std::cout << e.name << e.name << std::string(derivados3d::name_length - e.name.size(), ' ') << std::endl;
 }
 
 }  // namespace

@@ -359,20 +359,7 @@ void endat3d(std::istream& in, input_data& data) {
       std::cout << string_dbl(e.valx) << ' ' << string_dbl(e.valy) << ' ' << string_dbl(e.valz) << '\n';
     } else if (e.iopermir == 3) {
       opt.iopteta = 1;
-      int n = 0;
-      ask("temperature table size", n);
-      if (n > 0)
-        derivados3d::check_room(0, static_cast<std::size_t>(n), derivados3d::property_table3d::table_capacity,
-                                "temperature table of domain " + module_convers::string_int(e.referencia),
-                                reader_name);
-      for (int j = 0; j < n; ++j) {
-        double t = 0.0, x = 0.0, y = 0.0, z = 0.0;
-        ask("temperature table point", t, x, y, z);
-        e.temp.push_back(t);
-        e.tabx.push_back(x);
-        e.taby.push_back(y);
-        e.tabz.push_back(z);
-      }
+      kernel3d::read_table_points(ask, e, reader_name);
     } else {
       module_report::stop("Incorrect relative electric permitivity option: only 1 , 2 , 3");
     }

@@ -39,6 +39,22 @@ void check_property(const derivados3d::property_table3d::entry& e, const propert
                           ": it must be a positive number");
 }
 
+void read_table_points(free_format::answers& ask, derivados3d::property_table3d::entry& e, std::string_view reader) {
+  int n = 0;
+  ask("temperature table size", n);
+  if (n > 0)
+    derivados3d::check_room(0, static_cast<std::size_t>(n), derivados3d::property_table3d::table_capacity,
+                            "temperature table of domain " + string_int(e.referencia), reader);
+  for (int j = 0; j < n; ++j) {
+    double t = 0.0, x = 0.0, y = 0.0, z = 0.0;
+    ask("temperature table point", t, x, y, z);
+    e.temp.push_back(t);
+    e.tabx.push_back(x);
+    e.taby.push_back(y);
+    e.tabz.push_back(z);
+  }
+}
+
 namespace xml_input3d {
 namespace {
 
@@ -58,19 +74,10 @@ int function_of(int unit, const std::string& path, std::span<const std::string_v
   return number;
 }
 
-// One value list of a temperature table: at most 100 values, one per temperature.
+// One value list of a temperature table, one value per temperature.
 std::vector<double> table_values(int udb, const std::string& path, std::size_t temperatures,
                                  const std::string& material) {
-  auto values = reals(udb, path);
-  const std::size_t room = property_table3d::table_capacity;
-  if (values.size() > room)
-    module_report::fail("fread_vreal (" + path + "), found totalnum " +
-                        string_int(static_cast<long long>(values.size())) + " is bigger than expected " +
-                        string_int(static_cast<long long>(room)));
-  if (values.size() < temperatures)
-    module_report::fail("readxml: temperature table of material " + material + " has " +
-                        string_int(static_cast<long long>(temperatures)) + " temperatures and " +
-                        string_int(static_cast<long long>(values.size())) + " values in " + path);
+  auto values = kernel2d::xml_input::table_values(udb, path, temperatures, material);
   values.resize(temperatures);
   return values;
 }

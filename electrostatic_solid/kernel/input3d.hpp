@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "derivados3d.hpp"
+#include "free_format.hpp"
 
 namespace kernel3d {
 
@@ -27,6 +28,10 @@ struct property_names {
 // temperatures finite; the message names the material, its domain and the value.
 void check_property(const derivados3d::property_table3d::entry& e, const property_names& names,
                     std::string_view reader);
+
+// The dialogue's temperature table of a material: the point count (without a prompt),
+// then per point one answer of the temperature and the x, y, z values.
+void read_table_points(free_format::answers& ask, derivados3d::property_table3d::entry& e, std::string_view reader);
 
 namespace xml_input3d {
 
