@@ -10,6 +10,7 @@
 #include "module_report.hpp"
 #include "module_writevtu.hpp"
 #include "plain_files.hpp"
+#include "run_files.hpp"
 
 namespace conduction_flat {
 
@@ -27,24 +28,6 @@ std::vector<double> interleaved(const fem::array2<double>& v, int nel, std::stri
   return out;
 }
 
-void write_material_current(const kernel2d::malla_2dp1& mesh, const std::vector<double>& evtu, int ref) {
-  namespace extract = module_fem_extract_real;
-  const std::string file = "Jcn" + module_convers::string_int(ref) + ".vtu";
-  fem::array2<int> mm;
-  fem::array2<double> z;
-  fem::array1<int> map, mapel;
-  const int refs[] = {ref};
-  extract::extract_mesh(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), refs, mm, z, map, mapel);
-  if (mapel.size() == 0) {
-    std::cout << file << " not written: subdomain " << ref << " has no triangle in the mesh" << std::endl;
-    return;
-  }
-  fem::array1<double> cells, nodes;
-  extract::extract_field_real(map.span(), mapel.span(), evtu, cells, "cell", 2);
-  extract::cell2node_real(static_cast<int>(map.size()), mm, cells.span(), nodes);
-  module_writevtu::writevtu(static_cast<std::int32_t>(mm.extent2()), static_cast<std::int32_t>(z.extent2()), mm, z,
-                            "triangle", nodes.span(), "Current density (A/m^2)", "vector", "node", file);
-}
 }  // namespace
 
 void write_results(const kernel2d::malla_2dp1& mesh, const input_data& data, const dcurrent_2d::state& s) {
@@ -67,7 +50,9 @@ void write_results(const kernel2d::malla_2dp1& mesh, const input_data& data, con
 
   kernel2d::wrtcmpv_text(s.jc, mesh.nel, files.fichcurrentdensity);
   const std::vector<double> evtu = interleaved(s.jc, mesh.nel, "Error al alojar evtu en ef");
-  for (const auto& entry : data.rec.conduc.entries) write_material_current(mesh, evtu, entry.referencia);
+  for (const auto& entry : data.rec.conduc.entries)
+    kernel2d::write_subdomain_current(mesh.nver, mesh.mm, mesh.z, mesh.nsd.span(), evtu, entry.referencia, "triangle",
+                                      "subdomain", "Jcn" + module_convers::string_int(entry.referencia) + ".vtu");
 }
 
 }  // namespace conduction_flat

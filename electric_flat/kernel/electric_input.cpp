@@ -35,8 +35,10 @@ namespace xml = module_xml_parser;
 constexpr std::string_view reader_name = "readxml";
 constexpr const char* materials_root = "/Properties/Materials/Materials";
 
-// One value list of a temperature table: at most 100 values (as a fixed table column
-// would hold), and at least one per temperature.
+}  // namespace
+
+// At most 100 values (as a fixed table column would hold), and at least one per
+// temperature.
 std::vector<double> table_values(int unit, const std::string& path, std::size_t temperatures,
                                  const std::string& material) {
   const auto values = reals(unit, path);
@@ -51,6 +53,8 @@ std::vector<double> table_values(int unit, const std::string& path, std::size_t 
                         string_int(static_cast<long long>(values.size())) + " values in " + path);
   return values;
 }
+
+namespace {
 
 void read_table(int udb, const std::string& base, const std::string& material, const material_keys& keys,
                 derivados::property_table::entry& e) {

@@ -66,6 +66,11 @@ struct condition_kind {
 };
 void read_conditions(int unit, const condition_kind& k);
 
+// One value list of a temperature table at `path`: at most 100 values, and at least as
+// many as the table has temperatures.
+std::vector<double> table_values(int unit, const std::string& path, std::size_t temperatures,
+                                 const std::string& material);
+
 // The material references of the data file ("/Properties/Materials/Materials"), at
 // most property_table::capacity of them.
 std::vector<std::string> material_references(int unit);

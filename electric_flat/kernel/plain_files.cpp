@@ -57,26 +57,37 @@ void wrtcmpv_text(const fem::array2<double>& v, int nel, std::string_view file) 
 }
 
 void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {
-  static_assert(std::endian::native == std::endian::little, "records are written little-endian");
   const auto n = static_cast<std::size_t>(nel);
-  if (nel < 0 || v.extent1() < 2 || v.extent2() < n || 4 + 8 * n > std::numeric_limits<std::int32_t>::max())
+  if (nel < 0 || v.extent1() < 2 || v.extent2() < n)
     module_report::fail("wrtcmpv (" + std::string(module_convers::trim(file)) + "), the field does not fit " +
                         module_convers::string_int(nel) + " triangles in one record");
-  const auto length = static_cast<std::int32_t>(4 + 8 * n);
-  std::vector<char> bytes(12 + 8 * n);
+  std::vector<float> values(2 * n);
+  for (std::size_t k = 1; k <= n; ++k) {
+    values[2 * k - 2] = static_cast<float>(v(1, k));
+    values[2 * k - 1] = static_cast<float>(v(2, k));
+  }
+  write_binary_record("wrtcmpv", file, nel, values);
+}
+
+void write_binary_record(std::string_view routine, std::string_view file, int count, std::span<const float> values) {
+  static_assert(std::endian::native == std::endian::little, "records are written little-endian");
+  const auto n = values.size();
+  if (n > (static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 4) / 4)
+    module_report::fail(std::string(routine) + " (" + std::string(module_convers::trim(file)) + "), " +
+                        module_convers::string_int(static_cast<long long>(n)) + " values do not fit in one record");
+  const auto length = static_cast<std::int32_t>(4 + 4 * n);
+  std::vector<char> bytes(12 + 4 * n);
   char* p = bytes.data();
   const auto put = [&p](const auto value) {
     std::memcpy(p, &value, sizeof value);
     p += sizeof value;
   };
   put(length);
-  put(static_cast<std::int32_t>(nel));
-  for (std::size_t k = 1; k <= n; ++k) {
-    put(static_cast<float>(v(1, k)));
-    put(static_cast<float>(v(2, k)));
-  }
+  put(static_cast<std::int32_t>(count));
+  if (n > 0) std::memcpy(p, values.data(), 4 * n);
+  p += 4 * n;
   put(length);
-  result_file out("wrtcmpv", file, std::ios::out | std::ios::binary);
+  result_file out(routine, file, std::ios::out | std::ios::binary);
   out.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
 }

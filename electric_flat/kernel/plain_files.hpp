@@ -5,6 +5,7 @@
 // reader gives back bit for bit.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "fem_array.hpp"
@@ -24,5 +25,11 @@ void wrtcmpv_text(const fem::array2<double>& v, int nel, std::string_view file);
 // nel, then v(1, k), v(2, k) in single precision for k = 1..nel (8 nel + 12 bytes in
 // all). v must be (2, >= nel).
 void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file);
+
+// One binary record framed by its 4-byte little-endian length: the 32-bit count, then
+// the values in single precision. `routine` names the writer in messages. A record
+// longer than a 32-bit length, or a file that cannot be written, ends the run (status
+// 1) and leaves no file.
+void write_binary_record(std::string_view routine, std::string_view file, int count, std::span<const float> values);
 
 }  // namespace kernel2d

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "module_convers.hpp"
+#include "module_fem_extract_real.hpp"
+#include "module_writevtu.hpp"
 #include "module_report.hpp"
 
 namespace kernel2d {
@@ -73,6 +75,28 @@ void write_dat_files(const malla_2dp1& mesh, const fem::array1<double>& u) {
     out << mesh.mm(1, k) << ' ' << mesh.mm(2, k) << ' ' << mesh.mm(3, k) << ' ' << mesh.nsd(k) << '\n';
   });
   write_table("u.dat", nver, [&](std::ostream& out, std::size_t v) { out << string_dbl(u(v)) << '\n'; });
+}
+
+void write_subdomain_current(int nver, const fem::array2<int>& mm, const fem::array2<double>& z,
+                             std::span<const int> nsd, std::span<const double> cells, int ref,
+                             std::string_view cell_name, std::string_view domain, const std::string& file) {
+  namespace extract = module_fem_extract_real;
+  fem::array2<int> sub_mm;
+  fem::array2<double> sub_z;
+  fem::array1<int> map, mapel;
+  const int refs[] = {ref};
+  extract::extract_mesh(nver, mm, z, nsd, refs, sub_mm, sub_z, map, mapel);
+  if (mapel.size() == 0) {
+    std::cout << file << " not written: " << domain << ' ' << ref << " has no "
+              << (cell_name == "tetra" ? "element" : cell_name) << " in the mesh" << std::endl;
+    return;
+  }
+  const int ncomp = static_cast<int>(cells.size() / mm.extent2());
+  fem::array1<double> values, nodes;
+  extract::extract_field_real(map.span(), mapel.span(), cells, values, "cell", ncomp);
+  extract::cell2node_real(static_cast<int>(map.size()), sub_mm, values.span(), nodes);
+  module_writevtu::writevtu(static_cast<std::int32_t>(sub_mm.extent2()), static_cast<std::int32_t>(sub_z.extent2()),
+                            sub_mm, sub_z, cell_name, nodes.span(), "Current density (A/m^2)", "vector", "node", file);
 }
 
 }  // namespace kernel2d

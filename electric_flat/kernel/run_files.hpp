@@ -31,4 +31,14 @@ void pure_neumann_checks(std::span<const double> b, int iopblo3);
 // (status 1) and is not left behind.
 void write_dat_files(const malla_2dp1& mesh, const fem::array1<double>& u);
 
+// The cell vector field `cells` (three, or in 2D two, values per element of mm, flat) on
+// the elements whose subdomain reference is `ref`, averaged at each of their vertices
+// over those elements alone, written as the point field "Current density (A/m^2)" of
+// that submesh to `file`. A subdomain without elements writes "<file> not written:
+// <domain> <ref> has no <cell> in the mesh" instead (cell: "triangle" or "tetra"; the
+// line names a tetrahedron an element).
+void write_subdomain_current(int nver, const fem::array2<int>& mm, const fem::array2<double>& z,
+                             std::span<const int> nsd, std::span<const double> cells, int ref,
+                             std::string_view cell_name, std::string_view domain, const std::string& file);
+
 }  // namespace kernel2d

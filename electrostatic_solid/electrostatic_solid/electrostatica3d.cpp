@@ -209,36 +209,13 @@ void electrostatica3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
   const bloqueo::dirichlet_value h = [&data](double x, double y, double z, int ref, int index) {
     return bloqueo::h(data, x, y, z, ref, index);
   };
-  if (opt.iopblo == 1) {
-    if (opt.iopblo1 == 1 && opt.nrd() > 0)
-      bloqueo::blomamor(camor, mesh, st.nrvg, opt.irefd, st.by_function, h, b);
-    if (opt.iopblo2 == 1 && rec.blofron.numero() > 0)
-      bloqueo::blomamorc(camor, mesh, st.nrvg, rec.blofron.referencia, rec.blofron.valor, st.by_constant, b);
-    if (opt.iopblo3 == 1 && rec.blopun.numero() > 0)
-      bloqueo::blomamorp(camor, mesh, rec.blopun.referencia, rec.blopun.valor, b);
-    if (opt.iopblo1 == 1 && opt.nrd() > 0) bloqueo::bloseg3d(b, mesh, st.nrvg, st.by_function, h);
-    if (opt.iopblo2 == 1 && rec.blofron.numero() > 0) bloqueo::bloseg3dc(b, rec.blofron.valor, st.by_constant);
-    if (opt.iopblo3 == 1)
-      for (int i = 0; i < rec.blopun.numero(); ++i)
-        b[static_cast<std::size_t>(rec.blopun.referencia[static_cast<std::size_t>(i)] - 1)] =
-            rec.blopun.valor[static_cast<std::size_t>(i)];
-  }
+  bloqueo::impose(camor, mesh, st.nrvg, opt, rec.blofron, rec.blopun, st.by_function, st.by_constant, h, b);
 
   // 5-7. ILU(0) and the conjugate gradient from zero.
-  std::fill(st.sol.begin(), st.sol.end(), 0.0);
   const kernel3d::morse_pattern pattern{mesh.ib, mesh.jb};
-  std::vector<double> camorf(camor.size());
-  std::vector<double> work(4 * n);
-  kernel3d::conlud(pattern, camor, camorf);
-  int iter = opt.nitcg, info = 0;
-  double resid = opt.epscg;
-  kernel3d::cg(b, st.sol.span(), work, static_cast<int>(n), iter, resid, info, camor, camorf, pattern);
-  std::vector<double> xcg(n);
-  kernel3d::matvec(1.0, st.sol.span(), 0.0, xcg, camor, pattern);
-  double s = 0.0;
-  for (std::size_t i = 0; i < n; ++i) s += (xcg[i] - b[i]) * (xcg[i] - b[i]);
-  std::cout << "Euclidean norm of the error = " << string_dbl(std::sqrt(s)) << std::endl;
-  kernel3d::check_convergence(info, iter, resid, opt.epscg, b, st.sol.span(), camor, pattern);
+  const auto r = kernel3d::solve_ilu_cg(camor, b, st.sol.span(), pattern, opt.nitcg, opt.epscg);
+  std::cout << "Euclidean norm of the error = " << string_dbl(r.residual_norm) << std::endl;
+  kernel3d::check_convergence(r.info, r.iter, r.resid, opt.epscg, b, st.sol.span(), camor, pattern);
 }
 
 }  // namespace electrostatic_solid

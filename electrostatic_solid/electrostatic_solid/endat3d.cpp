@@ -71,7 +71,7 @@ void function_passes(free_format::answers& ask, std::vector<int>& refs, derivado
                             reader_name);
     say("References");
     const auto list = reference_list(ask, n, std::string(what) + " references");
-    if (dirichlet) check_dirichlet_references(list, what, reader_name);
+    if (dirichlet) kernel3d::check_dirichlet_references(list, what, reader_name);
     say("Function associated to the references");
     int f = 0;
     ask(std::string(what) + " function number", f);
@@ -232,7 +232,7 @@ void endat3d(std::istream& in, input_data& data) {
           double value = 0.0;
           ask("Dirichlet B.C. by constant reference", ref);
           ask("Dirichlet B.C. by constant value", value);
-          check_dirichlet_references(std::vector<int>{ref}, "Dirichlet B.C. by constant", reader_name);
+          kernel3d::check_dirichlet_references(std::vector<int>{ref}, "Dirichlet B.C. by constant", reader_name);
           rec.blofron.append(std::vector<int>{ref}, value, "Dirichlet B.C. by constant", reader_name);
         }
         echo_list(rec.blofron.referencia);
@@ -359,24 +359,11 @@ void endat3d(std::istream& in, input_data& data) {
       std::cout << string_dbl(e.valx) << ' ' << string_dbl(e.valy) << ' ' << string_dbl(e.valz) << '\n';
     } else if (e.iopermir == 3) {
       opt.iopteta = 1;
-      int n = 0;
-      ask("temperature table size", n);
-      if (n > 0)
-        derivados3d::check_room(0, static_cast<std::size_t>(n), derivados3d::property_table3d::table_capacity,
-                                "temperature table of domain " + module_convers::string_int(e.referencia),
-                                reader_name);
-      for (int j = 0; j < n; ++j) {
-        double t = 0.0, x = 0.0, y = 0.0, z = 0.0;
-        ask("temperature table point", t, x, y, z);
-        e.temp.push_back(t);
-        e.tabx.push_back(x);
-        e.taby.push_back(y);
-        e.tabz.push_back(z);
-      }
+      kernel3d::read_table_points(ask, e, reader_name);
     } else {
       module_report::stop("Incorrect relative electric permitivity option: only 1 , 2 , 3");
     }
-    check_permittivity(e, reader_name);
+    kernel3d::check_property(e, permittivity, reader_name);
     rec.permirel.entries.push_back(std::move(e));
   }
   if (opt.iopteta == 1) {

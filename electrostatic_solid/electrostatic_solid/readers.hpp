@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "input3d.hpp"
 #include "records.hpp"
 
 namespace electrostatic_solid {
@@ -18,10 +19,7 @@ void readxml(std::span<const std::string> args, input_data& data);
 // Reads the answers of the dialogue, writing its prompts and echoes on standard output.
 void endat3d(std::istream& in, input_data& data);
 
-// Checks shared by both readers, where entries are appended: a Dirichlet surface
-// reference must lie in 1..200; a relative permittivity (constant or table value) must
-// be positive and finite (the message names the material).
-void check_dirichlet_references(std::span<const int> refs, std::string_view what, std::string_view reader);
-void check_permittivity(const derivados3d::property_table3d::entry& e, std::string_view reader);
+// The material property of this program, as the database and the messages name it.
+inline constexpr kernel3d::property_names permittivity{"Relative permittivity", "relative permittivity"};
 
 }  // namespace electrostatic_solid

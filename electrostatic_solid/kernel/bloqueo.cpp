@@ -118,4 +118,22 @@ void bloseg3dc(std::span<double> b, std::span<const double> values, const std::v
     for (const int c : lists[i]) b[static_cast<std::size_t>(c) - 1] = values[i];
 }
 
+void impose(std::span<double> camor, const malla_3dp1& mesh, const fem::array1<int>& nrvg,
+            const electros3d::options& opt, const derivados3d::const_block3d& blofron,
+            const derivados3d::const_block3d& blopun, const std::vector<std::vector<int>>& by_function,
+            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b) {
+  if (opt.iopblo != 1) return;
+  const bool function = opt.iopblo1 == 1 && opt.nrd() > 0;
+  const bool constant = opt.iopblo2 == 1 && blofron.numero() > 0;
+  const bool vertex = opt.iopblo3 == 1 && blopun.numero() > 0;
+  if (function) blomamor(camor, mesh, nrvg, opt.irefd, by_function, h, b);
+  if (constant) blomamorc(camor, mesh, nrvg, blofron.referencia, blofron.valor, by_constant, b);
+  if (vertex) blomamorp(camor, mesh, blopun.referencia, blopun.valor, b);
+  if (function) bloseg3d(b, mesh, nrvg, by_function, h);
+  if (constant) bloseg3dc(b, blofron.valor, by_constant);
+  if (vertex)
+    for (std::size_t i = 0; i < blopun.referencia.size(); ++i)
+      b[static_cast<std::size_t>(blopun.referencia[i] - 1)] = blopun.valor[i];
+}
+
 }  // namespace bloqueo

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "derivados3d.hpp"
 #include "fem_array.hpp"
 #include "malla_3dp1.hpp"
 
@@ -43,5 +44,14 @@ void blomamorp(std::span<double> camor, const kernel3d::malla_3dp1& mesh, std::s
 void bloseg3d(std::span<double> b, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
               const std::vector<std::vector<int>>& lists, const dirichlet_value& h);
 void bloseg3dc(std::span<double> b, std::span<const double> values, const std::vector<std::vector<int>>& lists);
+
+// Every kind of Dirichlet data that the options switch on (iopblo and iopblo1..3):
+// the eliminations by function (irefd, their vertex lists, h), by constant (blofron,
+// their vertex lists) and per vertex (blopun), in that order, then the prescribed
+// values in b.
+void impose(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
+            const electros3d::options& opt, const derivados3d::const_block3d& blofron,
+            const derivados3d::const_block3d& blopun, const std::vector<std::vector<int>>& by_function,
+            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b);
 
 }  // namespace bloqueo

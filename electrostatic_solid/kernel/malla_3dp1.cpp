@@ -85,6 +85,7 @@ enum class cache_state { absent, present, damaged };
 struct cache_read {
   cache_state state = cache_state::absent;
   std::string fault;          // why a cache is damaged
+  bool unreadable = false;    // damaged because it cannot be read as a cache at all
   std::uintmax_t mesh_end = 0;  // bytes of records 1 to 3
 };
 
@@ -128,6 +129,7 @@ cache_read read_mfm(const std::string& file, malla_3dp1& mesh) {
   cache.state = cache_state::damaged;
   if (status != 0) {
     cache.fault = "its entry count cannot be read, #" + string_int(status);
+    cache.unreadable = true;
     return cache;
   }
   values.end_read();
@@ -144,6 +146,7 @@ cache_read read_mfm(const std::string& file, malla_3dp1& mesh) {
   if (status == 0) status = values.read(mesh.jb.data(), mesh.jb.size());
   if (status != 0) {
     cache.fault = "its values cannot be read, #" + string_int(status);
+    cache.unreadable = true;
     return cache;
   }
   cache.state = cache_state::present;
@@ -338,10 +341,13 @@ std::string check_cache(const malla_3dp1& mesh) {
   return {};
 }
 
-void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh) {
+void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_reading reading) {
   const std::string file(module_convers::trim(fichma));
   mesh = malla_3dp1{};
   const cache_read cache = form == mesh_form::text ? read_mfm(file, mesh) : read_mum(file, mesh);
+  if (cache.unreadable && reading == cache_reading::strict)
+    module_report::fail("leema3d/read (" + file + "), what follows the subdomain references is not a stored "
+                        "preprocessing (" + cache.fault + "): remove it to have the preprocessing computed");
   check_mesh(file, mesh);
   std::string fault = cache.fault;
   if (cache.state == cache_state::present) {

@@ -51,7 +51,14 @@ enum class mesh_form { text = 1, binary = 2 };
 // done a line says so and the run goes on. A file that cannot be read as a mesh, a
 // vertex number outside 1..nver or a coordinate that is not finite ends the run
 // (status 1) with a message naming the file.
-void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh);
+//
+// What follows the subdomain references and cannot be read as a cache at all (a value
+// of the wrong form, or a cache cut short) is, with cache_reading::strict, not taken
+// for a cache: the run ends (status 1) with a message naming the file, which is left as
+// it is. With cache_reading::repair it is replaced by a computed cache.
+enum class cache_reading { repair, strict };
+void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh,
+             cache_reading reading = cache_reading::repair);
 
 // Reads a universal file and computes its preprocessing; the file must hold linear
 // tetrahedra.

@@ -196,4 +196,23 @@ void check_convergence(int info, int iter, double resid, double tolerance, std::
                       ", residual scaled by the diagonal " + string_dbl(scaled) + ")");
 }
 
+cg_outcome solve_ilu_cg(std::span<const double> a, std::span<const double> b, std::span<double> x,
+                        const morse_pattern& p, int nitcg, double epscg) {
+  const auto n = static_cast<std::size_t>(p.n());
+  std::fill(x.begin(), x.end(), 0.0);
+  std::vector<double> af(a.size());
+  std::vector<double> work(4 * n);
+  conlud(p, a, af);
+  cg_outcome r;
+  r.iter = nitcg;
+  r.resid = epscg;
+  cg(b, x, work, static_cast<int>(n), r.iter, r.resid, r.info, a, af, p);
+  std::vector<double> ax(n);
+  matvec(1.0, x, 0.0, ax, a, p);
+  double s = 0.0;
+  for (std::size_t i = 0; i < n; ++i) s += (ax[i] - b[i]) * (ax[i] - b[i]);
+  r.residual_norm = std::sqrt(s);
+  return r;
+}
+
 }  // namespace kernel3d

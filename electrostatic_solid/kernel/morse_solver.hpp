@@ -53,4 +53,15 @@ void cg(std::span<const double> b, std::span<double> x, std::span<double> work, 
 void check_convergence(int info, int iter, double resid, double tolerance, std::span<const double> b,
                        std::span<const double> x, std::span<const double> a, const morse_pattern& p);
 
+// The solve of the 3D static programs: x from zero by the conjugate gradient
+// preconditioned with ILU(0) of a (at most nitcg iterations, tolerance epscg), with
+// what cg reports and the Euclidean norm of A x - b.
+struct cg_outcome {
+  int info = 0, iter = 0;
+  double resid = 0.0;
+  double residual_norm = 0.0;
+};
+cg_outcome solve_ilu_cg(std::span<const double> a, std::span<const double> b, std::span<double> x,
+                        const morse_pattern& p, int nitcg, double epscg);
+
 }  // namespace kernel3d
