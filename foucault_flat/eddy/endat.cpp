@@ -59,7 +59,6 @@ void echo_name(const std::string& name) {
             << std::endl;
 }
 void echo_int(int v) { std::cout << ' ' << std::setw(11) << v << std::endl; }
-void echo_real(double v) { std::cout << "  " << module_convers::string_dbl(v) << std::endl; }
 
 [[noreturn]] void not_implemented() {
   std::cout << " Case not implemented" << std::endl;
@@ -205,7 +204,7 @@ void endat(std::istream& in, std::string_view name, input_data& data) {
     q.ask("Case for electrical conductivity", e.modo);
     if (e.modo == derivados::constant) {
       e.valor = q.real("Electrical conductivity (isotropic)?");
-      std::cout << " i,sigma " << std::setw(11) << j << "  " << module_convers::string_dbl(e.valor) << std::endl;
+      std::cout << " i,sigma " << std::setw(11) << j << ' ' << module_convers::string_dbl(e.valor) << std::endl;
     } else if (e.modo == derivados::by_function || e.modo == derivados::temperature_table) {
       // A table would be read from standard input, not from this file: refused.
       not_implemented();

@@ -106,6 +106,19 @@ TEST(Input, UnsoundDataEndTheRunWithAMessageAndNoResultFile) {
   }
 }
 
+TEST(Input, ADegenerateTriangleStopsTheAssemblyWithItsFourLines) {
+  auto mesh = eddy_test::strip(4, 1, 0.02, 0.001);
+  mesh.t[0].v = {1, 2, 3};  // three vertices of the bottom line: no area
+  run_case r(slab(), mesh);
+  EXPECT_EQ(r.result.status, 1);
+  EXPECT_NE(r.result.out.find(" det=  0.0000000000000000\n k=           1\n mm=           1           2           3\n"
+                              " abcd= 5.0000000000000001E-003 0.0000000000000000 1.0000000000000000E-002"
+                              " 0.0000000000000000\n"),
+            std::string::npos)
+      << r.result.out;
+  EXPECT_TRUE(r.outputs().empty());
+}
+
 TEST(Input, CommandLineWithoutDataOrWithAMissingFile) {
   run_case none(slab(), eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "");
   EXPECT_EQ(none.result.status, 1);
@@ -197,6 +210,7 @@ TEST(Input, QuestionAnswerTwinGivesTheSameReports) {
   twin.result = test_support::run(program + " qa.dat", twin.dir.path());
   ASSERT_EQ(twin.result.status, 0) << twin.result.out << twin.result.err;
   EXPECT_NE(twin.result.out.find(" Terminado endat           1"), std::string::npos);
+  EXPECT_NE(twin.result.out.find("\n i,sigma           2 58000000.000000000\n"), std::string::npos) << twin.result.out;
   for (const auto& name : {std::string("intensity_current1"), std::string("power_active1"),
                            std::string("intensity_current2"), std::string("power_active2"), first, second})
     EXPECT_EQ(test_support::read_file(twin.dir / name), test_support::read_file(xml.dir / name)) << name;
