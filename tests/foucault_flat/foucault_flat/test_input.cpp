@@ -167,6 +167,19 @@ TEST(Input, AStrandedCoilThatDoesNotConductKeepsItsReportAndDissipatesNothing) {
   EXPECT_EQ(test_support::read_file(r.dir / "power_active1"), " 0.000000    \n");
 }
 
+TEST(Input, ASecondStrandedSourceOnTheSameDomainAddsNothingAndReportsTheFirst) {
+  // The first source holds every triangle of domain 1; the second, with no area of its
+  // own, would spread its current over zero.
+  case_file c;
+  c.dirichlet = {{"faces", {2, 4}, 0.0}};
+  c.materials = {{"1", "air"}};
+  c.stranded_currents = {{"coil", {1}, 10.0, 0.0}, {"again", {1}, 20.0, 0.0}};
+  run_case r(c);
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  EXPECT_EQ(test_support::read_file(r.dir / "intensity_current1").substr(0, 41),
+            " RMS current intensity (A):  10.00000    ");
+}
+
 TEST(Input, AConductorDomainThatNoTriangleCarriesIsWarnedAndSkipped) {
   case_file c = slab();
   c.materials = {{"1", "copper"}, {"3", "copper"}};
