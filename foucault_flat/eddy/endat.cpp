@@ -13,8 +13,9 @@ namespace {
 
 // One question line, then its answer.
 struct asker {
+  std::istream& in;
   free_format::answers ask;
-  asker(std::istream& in) : ask(in, "endat") {}
+  asker(std::istream& in) : in(in), ask(in, "endat") {}
 
   static void say(std::string_view line) { std::cout << ' ' << line << std::endl; }
 
@@ -125,8 +126,13 @@ void conductors(asker& q, std::vector<derivados::conductor_input>& list, bool vo
     check_count(nrefs, derivados::conductor_refs_capacity, "domain references of a solid conductor");
     c.refs.assign(static_cast<std::size_t>(std::max(nrefs, 0)), 0);
     asker::say("Domain references");
+    // A read of no value still takes its line.
+    std::string skipped;
+    if (c.refs.empty() && !std::getline(q.in, skipped))
+      module_report::fail("endat/read (Domain references), end of the data input");
     q.ask.list("Domain references", c.refs);
     // One line: each number after one blank (the first after the line's own).
+    if (c.refs.empty()) std::cout << ' ';
     for (const int r : c.refs) std::cout << ' ' << std::setw(11) << r;
     std::cout << std::endl;
     c.rms = q.real(voltage ? "RMS voltage drop value" : "RMS intensity value");

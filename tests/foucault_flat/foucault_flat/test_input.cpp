@@ -229,6 +229,23 @@ TEST(Input, QuestionAnswerTwinGivesTheSameReports) {
     EXPECT_EQ(test_support::read_file(twin.dir / name), test_support::read_file(xml.dir / name)) << name;
 }
 
+TEST(Input, QuestionAnswerConductorWithoutReferencesStillTakesTheLineOfItsReferences) {
+  case_file c = slab();
+  run_case r(c, eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "qa.dat");
+  std::string qa = "mesh.mfm\n";
+  for (int i = 0; i < 13; ++i) qa += "f" + std::to_string(i) + "\n";
+  // Dirichlet on lines 2 and 4; an empty voltage-driven conductor, then the one of domain 1.
+  qa += "2\n2 2\n(0.0,0.0)\n4 2\n(0.0,0.0)\n0\n50\n0\n";
+  qa += "2\n0\nno references here\n0.5\n0\n1\n1\n0.01\n0\n0\n";
+  qa += "1\n1\n2\n1.0\n1\n1\n2\n5.8e7\n3\n1\n";
+  test_support::write_file(r.dir / "qa.dat", qa);
+  r.result = test_support::run(program + " qa.dat", r.dir.path());
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.result.out.find(" Domain references\n \n RMS voltage drop value"), std::string::npos) << r.result.out;
+  EXPECT_EQ(test_support::read_file(r.dir / "solid_conductor           1").substr(0, 12), " Subdomains\n");
+  EXPECT_EQ(test_support::read_file(r.dir / "solid_conductor           2").substr(0, 23), " Subdomains           1");
+}
+
 TEST(Input, QuestionAnswerTemperatureTableOfAConductivityIsNotImplemented) {
   case_file c = slab();
   run_case r(c, eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "qa.dat");
