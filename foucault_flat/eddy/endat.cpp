@@ -37,21 +37,28 @@ struct asker {
     ask.text(question, v, length);
     return v;
   }
-  // "(re,im)": two items of the free format around the comma.
+  // "(re,im)": blanks may stand around either part, and the pair may go on over line
+  // ends up to its ")"; the rest of that line is ignored.
   std::complex<double> complex(std::string_view question) {
     say(question);
-    std::string re, im;
-    ask(question, re, im);
-    const auto strip = [&](std::string s, char c, bool front) {
-      if (!s.empty() && front && s.front() == c) s.erase(0, 1);
-      if (!s.empty() && !front && s.back() == c) s.pop_back();
-      double v = 0;
-      if (free_format::to_double(s, v) != 0)
-        module_report::fail("endat/read (" + std::string(question) + "), wrong value, #" +
-                            std::to_string(free_format::bad_value_status));
-      return v;
+    const auto failed = [&](std::string_view why) {
+      module_report::fail("endat/read (" + std::string(question) + "), " + std::string(why));
     };
-    return {strip(re, '(', true), strip(im, ')', false)};
+    const std::string wrong = "wrong value, #" + std::to_string(free_format::bad_value_status);
+    std::string text, line;
+    while (text.find(')') == std::string::npos) {
+      if (!std::getline(in, line)) failed("end of the data input");
+      text += line + ' ';
+      const auto first = text.find_first_not_of(" \t\r");
+      if (first != std::string::npos && text[first] != '(') failed(wrong);
+    }
+    const auto open = text.find('('), close = text.find(')');
+    const auto pair = free_format::split(std::string_view(text).substr(open + 1, close - open - 1));
+    double re = 0, im = 0;
+    if (pair.slash || pair.values.size() != 2 || !pair.values[0] || !pair.values[1] ||
+        free_format::assign(pair, 0, &re) != 0 || free_format::assign(pair, 1, &im) != 0)
+      failed(wrong);
+    return {re, im};
   }
 };
 

@@ -216,7 +216,8 @@ TEST(Input, QuestionAnswerTwinGivesTheSameReports) {
                         "out_density_m", "out_magfield_r", "out_magfield_i", "out_magfield_m", "out_induc_r",
                         "out_induc_i", "out_induc_m", "out_joule"})
     qa += std::string(n) + "\n";
-  qa += "2\n2 2\n(0.0, 0.0)\n4 2\n(0.0,0.0)\n0\n50\n0\n1\n1\n1\n0.01\n10\n1\n1\n2\n3.0\n-20\n";
+  // Complex values with blanks inside, and one over two lines.
+  qa += "2\n2 2\n( 0.0 , 0.0 ) ignored\n4 2\n(0.0,\n 0.0)\n0\n50\n0\n1\n1\n1\n0.01\n10\n1\n1\n2\n3.0\n-20\n";
   qa += "2\n1\n2\n1.0\n2\n2\n1.0\n2\n1\n2\n5.8e7\n2\n2\n5.8e7\n3\n1\n";
   run_case twin(c, mesh, default_materials, "qa.dat");
   test_support::write_file(twin.dir / "qa.dat", qa);
