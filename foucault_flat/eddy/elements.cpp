@@ -84,7 +84,7 @@ void cmrds(const kernel2d::malla_2dp1& mesh, const input_data& data, const table
                 << " mm=";
       for (const int v : t.v) std::cout << ' ' << std::setw(11) << v;
       std::cout << "\n abcd=";
-      for (const double v : {t.a, t.b, t.c, t.d}) std::cout << "  " << module_convers::string_dbl(v);
+      for (const double v : {t.a, t.b, t.c, t.d}) std::cout << ' ' << module_convers::string_dbl(v);
       std::cout << std::endl;
       module_report::halt();
     }

@@ -13,8 +13,9 @@ namespace {
 
 // One question line, then its answer.
 struct asker {
+  std::istream& in;
   free_format::answers ask;
-  asker(std::istream& in) : ask(in, "endat") {}
+  asker(std::istream& in) : in(in), ask(in, "endat") {}
 
   static void say(std::string_view line) { std::cout << ' ' << line << std::endl; }
 
@@ -36,21 +37,28 @@ struct asker {
     ask.text(question, v, length);
     return v;
   }
-  // "(re,im)": two items of the free format around the comma.
+  // "(re,im)": blanks may stand around either part, and the pair may go on over line
+  // ends up to its ")"; the rest of that line is ignored.
   std::complex<double> complex(std::string_view question) {
     say(question);
-    std::string re, im;
-    ask(question, re, im);
-    const auto strip = [&](std::string s, char c, bool front) {
-      if (!s.empty() && front && s.front() == c) s.erase(0, 1);
-      if (!s.empty() && !front && s.back() == c) s.pop_back();
-      double v = 0;
-      if (free_format::to_double(s, v) != 0)
-        module_report::fail("endat/read (" + std::string(question) + "), wrong value, #" +
-                            std::to_string(free_format::bad_value_status));
-      return v;
+    const auto failed = [&](std::string_view why) {
+      module_report::fail("endat/read (" + std::string(question) + "), " + std::string(why));
     };
-    return {strip(re, '(', true), strip(im, ')', false)};
+    const std::string wrong = "wrong value, #" + std::to_string(free_format::bad_value_status);
+    std::string text, line;
+    while (text.find(')') == std::string::npos) {
+      if (!std::getline(in, line)) failed("end of the data input");
+      text += line + ' ';
+      const auto first = text.find_first_not_of(" \t\r");
+      if (first != std::string::npos && text[first] != '(') failed(wrong);
+    }
+    const auto open = text.find('('), close = text.find(')');
+    const auto pair = free_format::split(std::string_view(text).substr(open + 1, close - open - 1));
+    double re = 0, im = 0;
+    if (pair.slash || pair.values.size() != 2 || !pair.values[0] || !pair.values[1] ||
+        free_format::assign(pair, 0, &re) != 0 || free_format::assign(pair, 1, &im) != 0)
+      failed(wrong);
+    return {re, im};
   }
 };
 
@@ -59,7 +67,6 @@ void echo_name(const std::string& name) {
             << std::endl;
 }
 void echo_int(int v) { std::cout << ' ' << std::setw(11) << v << std::endl; }
-void echo_real(double v) { std::cout << "  " << module_convers::string_dbl(v) << std::endl; }
 
 [[noreturn]] void not_implemented() {
   std::cout << " Case not implemented" << std::endl;
@@ -126,8 +133,13 @@ void conductors(asker& q, std::vector<derivados::conductor_input>& list, bool vo
     check_count(nrefs, derivados::conductor_refs_capacity, "domain references of a solid conductor");
     c.refs.assign(static_cast<std::size_t>(std::max(nrefs, 0)), 0);
     asker::say("Domain references");
+    // A read of no value still takes its line.
+    std::string skipped;
+    if (c.refs.empty() && !std::getline(q.in, skipped))
+      module_report::fail("endat/read (Domain references), end of the data input");
     q.ask.list("Domain references", c.refs);
     // One line: each number after one blank (the first after the line's own).
+    if (c.refs.empty()) std::cout << ' ';
     for (const int r : c.refs) std::cout << ' ' << std::setw(11) << r;
     std::cout << std::endl;
     c.rms = q.real(voltage ? "RMS voltage drop value" : "RMS intensity value");
@@ -205,7 +217,7 @@ void endat(std::istream& in, std::string_view name, input_data& data) {
     q.ask("Case for electrical conductivity", e.modo);
     if (e.modo == derivados::constant) {
       e.valor = q.real("Electrical conductivity (isotropic)?");
-      std::cout << " i,sigma " << std::setw(11) << j << "  " << module_convers::string_dbl(e.valor) << std::endl;
+      std::cout << " i,sigma " << std::setw(11) << j << ' ' << module_convers::string_dbl(e.valor) << std::endl;
     } else if (e.modo == derivados::by_function || e.modo == derivados::temperature_table) {
       // A table would be read from standard input, not from this file: refused.
       not_implemented();

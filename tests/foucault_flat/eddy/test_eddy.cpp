@@ -184,6 +184,69 @@ TEST(Readxml, EveryFunctionSourceKeepsItsOwnNameAndConditionsKeepTheirOrder) {
   EXPECT_NE(checked.err.find("userfunct"), std::string::npos) << checked.err;
 }
 
+// readxml on a data file and a database, each with its first `from` replaced by `to`.
+test_support::run_result read_edited(const eddy_test::case_file& c, const std::string& from, const std::string& to,
+                                     const std::string& db_from = {}, const std::string& db_to = {}) {
+  test_support::scratch_dir dir("eddy-xml");
+  test_support::working_dir here(dir.path());
+  const auto edit = [](std::string text, const std::string& a, const std::string& b) {
+    if (!a.empty()) text.replace(text.find(a), a.size(), b);
+    return text;
+  };
+  test_support::write_file(dir / "local.dat.xml", edit(c.text(), from, to));
+  test_support::write_file(dir / "materials.dat.xml",
+                           edit(eddy_test::materials_text({{"copper", {1.0, 5.8e7}}}), db_from, db_to));
+  eddy::input_data d;
+  return test_support::run_inline([&] { eddy::readxml(d); });
+}
+
+TEST(Readxml, MembersOfAnUnknownKindStopAndEmptyReferenceListsAreSkipped) {
+  eddy_test::case_file base;
+  base.materials = {{"1", "copper"}};
+  const std::string constant = "\"A constant\"", rel = "\"Relative magnetic permeability\">\n<struct name=\"A constant\"",
+                    cond = "\"Electrical conductivity\">\n<struct name=\"A constant\"";
+  struct bad_case {
+    std::string what;
+    eddy_test::case_file data;
+    std::string from, to, db_from, db_to, message;
+  };
+  auto dirichlet = base, neumann = base, density = base;
+  dirichlet.dirichlet = {{"d", {2}, 0.0}};
+  neumann.neumann = {{"n", {2}, 0.0}};
+  density.densities = {{"s", {1}, 1.0, 0.0}};
+  const std::vector<bad_case> cases = {
+      {"Dirichlet", dirichlet, constant, "\"A table\"", {}, {}, "readxml: in Dirichlet: case not implemented."},
+      {"Neumann", neumann, constant, "\"A table\"", {}, {}, "readxml: in Neumann: case not implemented."},
+      {"density", density, constant, "\"A table\"", {}, {}, "readxml: in volumetric current density: case not implemented."},
+      {"magnetic kind", base, {}, {}, "\"Relative magnetic permeability\"", "\"Nonlinear\"",
+       "readxml: Nonlinear : case not implemented."},
+      {"permeability form", base, {}, {}, rel, "\"Relative magnetic permeability\">\n<struct name=\"A function\"",
+       "readxml: A function : case not implemented."},
+      {"permeability kind", base, {}, {}, "\"Isotropic\"", "\"Orthotropic\"", "readxml: Orthotropic : case not implemented."},
+      {"conductivity form", base, {}, {}, cond, "\"Electrical conductivity\">\n<struct name=\"A function\"",
+       "readxml: A function Case not implemented."},
+  };
+  for (const auto& c : cases) {
+    const auto r = read_edited(c.data, c.from, c.to, c.db_from, c.db_to);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_NE(r.err.find("ERROR: " + c.message + "\n"), std::string::npos) << c.what << ": " << r.err;
+  }
+
+  // Empty reference lists: a line each, and none of the member's other leaves is read.
+  auto empty = base;
+  empty.dirichlet = {{"d", {}, 0.0}};
+  empty.neumann = {{"n", {}, 0.0}};
+  empty.densities = {{"s", {}, 1.0, 0.0}};
+  empty.voltage_drops = {{"v", {}, 1.0, 0.0}};
+  const std::string neumann_member = "<struct name=\"n\">\n<struct name=\"A constant\"";
+  const auto r = read_edited(empty, neumann_member, "<struct name=\"n\">\n<struct name=\"A function\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto* line : {" Constant Dirichlet B.C. with 0 references: skipping\n",
+                           " Function Neumann B.C. with 0 references: skipping\n",
+                           " Constant current source with 0 references: skipping\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
+
 TEST(Punteros, DomainReferencesOutsideTheMaterialsAreRefusedAndMissingOnesWarned) {
   const auto mesh = mesh_of(eddy_test::strip(2, 1, 2.0, 1.0));
   struct bad_case {

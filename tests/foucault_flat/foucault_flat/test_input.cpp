@@ -106,6 +106,19 @@ TEST(Input, UnsoundDataEndTheRunWithAMessageAndNoResultFile) {
   }
 }
 
+TEST(Input, ADegenerateTriangleStopsTheAssemblyWithItsFourLines) {
+  auto mesh = eddy_test::strip(4, 1, 0.02, 0.001);
+  mesh.t[0].v = {1, 2, 3};  // three vertices of the bottom line: no area
+  run_case r(slab(), mesh);
+  EXPECT_EQ(r.result.status, 1);
+  EXPECT_NE(r.result.out.find(" det=  0.0000000000000000\n k=           1\n mm=           1           2           3\n"
+                              " abcd= 5.0000000000000001E-003 0.0000000000000000 1.0000000000000000E-002"
+                              " 0.0000000000000000\n"),
+            std::string::npos)
+      << r.result.out;
+  EXPECT_TRUE(r.outputs().empty());
+}
+
 TEST(Input, CommandLineWithoutDataOrWithAMissingFile) {
   run_case none(slab(), eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "");
   EXPECT_EQ(none.result.status, 1);
@@ -154,6 +167,19 @@ TEST(Input, AStrandedCoilThatDoesNotConductKeepsItsReportAndDissipatesNothing) {
   EXPECT_EQ(test_support::read_file(r.dir / "power_active1"), " 0.000000    \n");
 }
 
+TEST(Input, ASecondStrandedSourceOnTheSameDomainAddsNothingAndReportsTheFirst) {
+  // The first source holds every triangle of domain 1; the second, with no area of its
+  // own, would spread its current over zero.
+  case_file c;
+  c.dirichlet = {{"faces", {2, 4}, 0.0}};
+  c.materials = {{"1", "air"}};
+  c.stranded_currents = {{"coil", {1}, 10.0, 0.0}, {"again", {1}, 20.0, 0.0}};
+  run_case r(c);
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  EXPECT_EQ(test_support::read_file(r.dir / "intensity_current1").substr(0, 41),
+            " RMS current intensity (A):  10.00000    ");
+}
+
 TEST(Input, AConductorDomainThatNoTriangleCarriesIsWarnedAndSkipped) {
   case_file c = slab();
   c.materials = {{"1", "copper"}, {"3", "copper"}};
@@ -190,16 +216,35 @@ TEST(Input, QuestionAnswerTwinGivesTheSameReports) {
                         "out_density_m", "out_magfield_r", "out_magfield_i", "out_magfield_m", "out_induc_r",
                         "out_induc_i", "out_induc_m", "out_joule"})
     qa += std::string(n) + "\n";
-  qa += "2\n2 2\n(0.0, 0.0)\n4 2\n(0.0,0.0)\n0\n50\n0\n1\n1\n1\n0.01\n10\n1\n1\n2\n3.0\n-20\n";
+  // Complex values with blanks inside, and one over two lines.
+  qa += "2\n2 2\n( 0.0 , 0.0 ) ignored\n4 2\n(0.0,\n 0.0)\n0\n50\n0\n1\n1\n1\n0.01\n10\n1\n1\n2\n3.0\n-20\n";
   qa += "2\n1\n2\n1.0\n2\n2\n1.0\n2\n1\n2\n5.8e7\n2\n2\n5.8e7\n3\n1\n";
   run_case twin(c, mesh, default_materials, "qa.dat");
   test_support::write_file(twin.dir / "qa.dat", qa);
   twin.result = test_support::run(program + " qa.dat", twin.dir.path());
   ASSERT_EQ(twin.result.status, 0) << twin.result.out << twin.result.err;
   EXPECT_NE(twin.result.out.find(" Terminado endat           1"), std::string::npos);
+  EXPECT_NE(twin.result.out.find("\n i,sigma           2 58000000.000000000\n"), std::string::npos) << twin.result.out;
   for (const auto& name : {std::string("intensity_current1"), std::string("power_active1"),
                            std::string("intensity_current2"), std::string("power_active2"), first, second})
     EXPECT_EQ(test_support::read_file(twin.dir / name), test_support::read_file(xml.dir / name)) << name;
+}
+
+TEST(Input, QuestionAnswerConductorWithoutReferencesStillTakesTheLineOfItsReferences) {
+  case_file c = slab();
+  run_case r(c, eddy_test::strip(4, 1, 0.02, 0.001), default_materials, "qa.dat");
+  std::string qa = "mesh.mfm\n";
+  for (int i = 0; i < 13; ++i) qa += "f" + std::to_string(i) + "\n";
+  // Dirichlet on lines 2 and 4; an empty voltage-driven conductor, then the one of domain 1.
+  qa += "2\n2 2\n(0.0,0.0)\n4 2\n(0.0,0.0)\n0\n50\n0\n";
+  qa += "2\n0\nno references here\n0.5\n0\n1\n1\n0.01\n0\n0\n";
+  qa += "1\n1\n2\n1.0\n1\n1\n2\n5.8e7\n3\n1\n";
+  test_support::write_file(r.dir / "qa.dat", qa);
+  r.result = test_support::run(program + " qa.dat", r.dir.path());
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.result.out.find(" Domain references\n \n RMS voltage drop value"), std::string::npos) << r.result.out;
+  EXPECT_EQ(test_support::read_file(r.dir / "solid_conductor           1").substr(0, 12), " Subdomains\n");
+  EXPECT_EQ(test_support::read_file(r.dir / "solid_conductor           2").substr(0, 23), " Subdomains           1");
 }
 
 TEST(Input, QuestionAnswerTemperatureTableOfAConductivityIsNotImplemented) {
