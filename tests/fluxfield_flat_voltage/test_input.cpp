@@ -96,6 +96,9 @@ TEST(VoltageInput, RefusedDataFiles) {
       {"a conductor material without conductivity",
        [](case_file& c) { c.domain_drops = single("s", {2}, "air", 0.0, constant_drop(1.0)); },
        "search_mark (/Materials database/Open/Materials/air/Electrical conductivity), not found"},
+      {"a line couple member's material is read before its thickness",
+       [](case_file& c) { c.line_drops = coupled("c", 4, 5, "air", 0.0, constant_drop(1.0), 0.0, "Surface references"); },
+       "search_mark (/Materials database/Open/Materials/air/Electrical conductivity), not found"},
   };
   for (const auto& k : cases) {
     case_file c;
