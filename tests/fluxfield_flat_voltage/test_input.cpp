@@ -146,4 +146,12 @@ TEST(VoltageInput, QuestionAnswerSquareWaveOfALineCoupleIsTheBuiltInOne) {
   EXPECT_EQ(data.pwm.nsaltos_sur(1), 40);
   EXPECT_EQ(data.time.npat, 10);
   EXPECT_EQ(test_support::run_inline([&] { fluxfield_flat_voltage::check_data(data); }).status, 0);
+  // A domain answered nonlinear while the file declares no nonlinear materials.
+  auto declared_linear = data;
+  declared_linear.nl.idnolin.push_back(1);
+  declared_linear.permagrel.hb.push_back({{0.0, 100.0}, {0.0, 1.0}});
+  const auto refused = test_support::run_inline([&] { fluxfield_flat_voltage::check_data(declared_linear); });
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("the data declare no nonlinear materials, but 1 domain(s) have an H-B curve"),
+            std::string::npos) << refused.err;
 }
