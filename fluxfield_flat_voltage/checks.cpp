@@ -117,7 +117,6 @@ void check_data(const input_data& data) {
   check_table(data.potencial_dat_vol, false, data);
   check_table(data.potencial_dat_sur, true, data);
 
-  if (data.opt.iop < 1 || data.opt.iop > 3) refuse("the area rule is " + string_int(data.opt.iop) + " (1, 2 or 3)");
   if (data.opt.iopf != 1 && data.opt.iopf != 2) refuse("the line rule is " + string_int(data.opt.iopf) + " (1 or 2)");
 
   const auto& t = data.time;

@@ -62,7 +62,7 @@ void couple_members(free_format::answers& ask, free_format::answers& quiet, deri
   const int n = count(ask, count_question, derivados::potential_drop_table::capacity);
   table.couples.assign(static_cast<std::size_t>(n), {});
   for (int k = 1; k <= n; ++k) {
-    std::cout << members << k << "-th couple" << std::endl;
+    std::cout << members << k << " -th couple" << std::endl;
     auto& q = table.couples[static_cast<std::size_t>(k) - 1];
     quiet("members of couple " + string_int(k), q.first, q.second);
   }

@@ -70,19 +70,22 @@ void check_conductor_room(const derivados::potential_drop_table& table, std::siz
   kernel2d::check_room(table.conductors.size(), adding, derivados::potential_drop_table::capacity, what, reader_name);
 }
 
-// One member of a couple: its first reference, material, initial current (first member
-// only) and thickness (line conductors only).
+// One member of a couple, read in the data file's order: its first reference, material,
+// initial current (first member; the second carries its negative) and thickness (line
+// conductors only).
 void read_member(int unit, int udb, const std::string& base, const std::string& refs_key, bool line,
-                 derivados::potential_drop_table& table, const std::string& what) {
+                 derivados::potential_drop_table& table, const std::string& what, const double* first_current) {
   const auto refs = references(unit, base + "/" + refs_key);
   if (refs.empty()) error(base + "/" + refs_key + " with 0 references");
   check_conductor_room(table, 1, what);
   derivados::potential_drop_table::conductor c;
   c.refs = refs.front();
-  if (line) c.thickness = real(unit, base + "/Thickness");
   table.conductors.push_back(c);
   const std::size_t i = table.conductors.size() - 1;
+  if (first_current) table.conductors[i].initial_current = -*first_current;
   read_conductivity(udb, text(unit, base + "/Material", long_text), table, i, i + 1);
+  if (!first_current) table.conductors[i].initial_current = real(unit, base + "/Initial intensity");
+  if (line) table.conductors[i].thickness = real(unit, base + "/Thickness");
 }
 
 // The potential-drop sources under `root` into one table of conductors.
@@ -141,13 +144,11 @@ void read_potential_drops(int unit, int udb, bool line, input_data& data) {
                            reader_name);
       const int k = table.ncouples() + 1;
       derivados::potential_drop_table::couple q;
-      read_member(unit, udb, s + "/Coupled/First conductor", refs_key, line, table, what);
+      read_member(unit, udb, s + "/Coupled/First conductor", refs_key, line, table, what, nullptr);
       q.first = table.numero();
-      const double current = real(unit, s + "/Coupled/First conductor/Initial intensity");
-      table.conductors.back().initial_current = current;
-      read_member(unit, udb, s + "/Coupled/Second conductor", refs_key, line, table, what);
+      const double current = table.conductors.back().initial_current;
+      read_member(unit, udb, s + "/Coupled/Second conductor", refs_key, line, table, what, &current);
       q.second = table.numero();
-      table.conductors.back().initial_current = -current;
       const std::string drop = s + "/Coupled/Potential drop";
       const std::string how = first_child(unit, drop);
       if (how == "A constant") {

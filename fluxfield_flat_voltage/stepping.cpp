@@ -179,10 +179,8 @@ void sol1(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_ta
   kernel2d::alloc_matrix(c1, "error: c1 cannot be allocated");
   magnetic2d::matriz(mesh, c1, materials_of(data, nl));
   line("the initial matrix has been computed", 45);
-  if (has_dirichlet(data)) {
-    magnetic2d::blomat(c1, tab.base.dirichlet);
-    line("the initial matrix has been blocked", 46);
-  }
+  if (has_dirichlet(data)) magnetic2d::blomat(c1, tab.base.dirichlet);
+  line("the initial matrix has been blocked", 46);
   kernel2d::factorize(c1);
   line("the initial matrix has been Choleski-factorized", 46);
   semi1(mesh, data, tab, s.b);

@@ -101,12 +101,6 @@ void check_data(const magnetic2d::input_data& data) {
   if (data.opt.iopf != 1 && data.opt.iopf != 2)
     module_report::fail("the line quadrature option is " + module_convers::string_int(data.opt.iopf) +
                         " (1 two-point Gauss, 2 end points)");
-  // A domain answered nonlinear in a run declared linear would enter the matrix with no
-  // reluctivity at all.
-  if (nl.iopdli != 1 && nl.ndnolin() > 0)
-    module_report::fail("the data declare no nonlinear materials, but " + module_convers::string_int(nl.ndnolin()) +
-                        " domain(s) have an H-B curve (the first is domain " +
-                        module_convers::string_int(nl.idnolin.front()) + ")");
   if (nl.iopdli == 1 && nl.niter < 1)
     module_report::fail("the maximum number of nonlinear iterations is " + module_convers::string_int(nl.niter) +
                         "; at least 1 is needed");

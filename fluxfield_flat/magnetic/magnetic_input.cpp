@@ -30,6 +30,12 @@ void check_materials(const derivados::permeability_table& permagrel, const nolin
   for (int k = 0; k < nl.ndnolin(); ++k)
     check_hb_curve(permagrel.hb[static_cast<std::size_t>(k)],
                    "the material of subdomain " + module_convers::string_int(nl.idnolin[static_cast<std::size_t>(k)]));
+  // A domain answered nonlinear in a run declared linear would enter the matrix with no
+  // reluctivity at all.
+  if (nl.iopdli != 1 && nl.ndnolin() > 0)
+    module_report::fail("the data declare no nonlinear materials, but " + module_convers::string_int(nl.ndnolin()) +
+                        " domain(s) have an H-B curve (the first is domain " +
+                        module_convers::string_int(nl.idnolin.front()) + ")");
 }
 
 namespace xml_input {

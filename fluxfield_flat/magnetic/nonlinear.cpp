@@ -189,8 +189,8 @@ void iterate(const kernel2d::malla_2dp1& mesh, const input_data& data, const tab
       relative = std::max(relative, change / (e + std::abs(p[i])));
     }
     std::cout << "iteration " << it << '\n'
-              << "relative error=" << string_dbl(relative) << '\n'
-              << "absolute error=" << string_dbl(absolute) << '\n';
+              << "relative error= " << string_dbl(relative) << '\n'
+              << "absolute error= " << string_dbl(absolute) << '\n';
     if (relative <= e) {
       std::cout << '\n';
       dash_line();

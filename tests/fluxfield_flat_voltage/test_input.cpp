@@ -96,6 +96,9 @@ TEST(VoltageInput, RefusedDataFiles) {
       {"a conductor material without conductivity",
        [](case_file& c) { c.domain_drops = single("s", {2}, "air", 0.0, constant_drop(1.0)); },
        "search_mark (/Materials database/Open/Materials/air/Electrical conductivity), not found"},
+      {"a line couple member's material is read before its thickness",
+       [](case_file& c) { c.line_drops = coupled("c", 4, 5, "air", 0.0, constant_drop(1.0), 0.0, "Surface references"); },
+       "search_mark (/Materials database/Open/Materials/air/Electrical conductivity), not found"},
   };
   for (const auto& k : cases) {
     case_file c;
@@ -143,4 +146,12 @@ TEST(VoltageInput, QuestionAnswerSquareWaveOfALineCoupleIsTheBuiltInOne) {
   EXPECT_EQ(data.pwm.nsaltos_sur(1), 40);
   EXPECT_EQ(data.time.npat, 10);
   EXPECT_EQ(test_support::run_inline([&] { fluxfield_flat_voltage::check_data(data); }).status, 0);
+  // A domain answered nonlinear while the file declares no nonlinear materials.
+  auto declared_linear = data;
+  declared_linear.nl.idnolin.push_back(1);
+  declared_linear.permagrel.hb.push_back({{0.0, 100.0}, {0.0, 1.0}});
+  const auto refused = test_support::run_inline([&] { fluxfield_flat_voltage::check_data(declared_linear); });
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("the data declare no nonlinear materials, but 1 domain(s) have an H-B curve"),
+            std::string::npos) << refused.err;
 }
