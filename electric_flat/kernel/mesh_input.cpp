@@ -1,5 +1,6 @@
 #include "mesh_input.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -54,7 +55,10 @@ void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
   std::vector<free_format::target> targets{&n};
   for (auto& t : teta) targets.emplace_back(&t);
   free_format::reader values(in);
-  if (const int status = values.read(targets); status != 0)
+  if (const int status = values.read(targets); status == free_format::non_finite_status)
+    module_report::fail("read_temperature/read (" + file + "), values, not a finite number on line " +
+                        module_convers::string_int(values.line()));
+  else if (status != 0)
     module_report::fail("read_temperature/read (" + file + "), values, #" + module_convers::string_int(status));
 }
 
@@ -80,6 +84,11 @@ void read_vtu(const std::string& file, int nver, fem::array1<double>& teta) {
                         module_convers::string_int(components) + " components, not 1");
   }
   if (vtk::vtk_end_xml_read() != 0) module_report::stop("Error (temperature): close");
+  // Binary values can be anything: a temperature must be a number.
+  for (std::size_t v = 1; v <= teta.size(); ++v)
+    if (!std::isfinite(teta(v)))
+      module_report::fail("read_temperature (" + file + "), point data Temperature, the value at vertex " +
+                          module_convers::string_int(static_cast<long long>(v)) + " is not a finite number");
 }
 
 }  // namespace
