@@ -1,6 +1,7 @@
 #include "mesh_input.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -49,6 +50,12 @@ void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
   if (const int status = head(n); status != 0)
     module_report::fail("read_temperature/read (" + file + "), count, #" + module_convers::string_int(status));
   if (n != nver) module_report::stop("Error (temperature): nverteta /= nver");
+  // Each value takes a character at least: a file too small for the count ends where
+  // the read would, before room is made for the values.
+  std::error_code ec;
+  if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes < static_cast<std::uintmax_t>(n))
+    module_report::fail("read_temperature/read (" + file + "), values, #" +
+                        module_convers::string_int(free_format::eof_status));
   teta.allocate(static_cast<std::size_t>(n));
   in.clear();
   in.seekg(0);

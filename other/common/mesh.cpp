@@ -89,6 +89,11 @@ int read_list(std::istream& in, std::span<const segment> segments, long long& li
     ++line;
     bool slash = false;
     const int status = scan_line(text, slash, [&](std::string_view text, bool null, bool& more) {
+      // A read with no targets (every segment empty) only passes over its line.
+      if (s == segments.size()) {
+        more = false;
+        return 0;
+      }
       if (!null) {
         const int st = std::visit(
             [&](const auto& target) {

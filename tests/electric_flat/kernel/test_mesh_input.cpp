@@ -127,6 +127,7 @@ TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
   test_support::scratch_dir dir;
   test_support::write_file(dir / "short.mff", "3 1 2 3\n");
   test_support::write_file(dir / "inf.mff", "6\n1 2 3\n4 1e999 6\n");
+  test_support::write_file(dir / "huge.mff", "402440240\n 68");
   write_temperature_vtu(dir / "t.vtu", 1);
   write_temperature_vtu(dir / "nan.vtu", 1, std::nan(""));
   write_temperature_vtu(dir / "vector.vtu", 2);
@@ -143,6 +144,8 @@ TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
       {(dir / "t.vtu").string(), 5, "STOP Error (temperature): nverteta /= nver\n"},
       {(dir / "vector.vtu").string(), 6, "the point data Temperature has"},
       {(dir / "inf.mff").string(), 6, "inf.mff), values, not a finite number on line 3\n"},
+      // A count the file cannot hold ends before room is made for it.
+      {(dir / "huge.mff").string(), 402440240, "huge.mff), values, #-1\n"},
       {(dir / "nan.vtu").string(), 6, "nan.vtu), point data Temperature, the value at vertex 1 is not a finite number\n"},
   };
   for (const auto& c : cases) {

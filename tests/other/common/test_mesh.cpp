@@ -273,6 +273,7 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
   write_file(dir / "inf.mfm",
              "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1e309 1 0 1.5\n5 7\n");
   write_file(dir / "huge.mfm", "2000000000 4 2000000000 2 3 3 3 0\n1 2 3\n");
+  write_file(dir / "empty.mfm", "0 0 0 2 3 3 3 0\n1 2 3\n\n");  // reads with no targets
   mesh::mfm_mesh inf = square();
   inf.z(2, 3) = -std::numeric_limits<double>::infinity();
   write_mum(path("inf.mum"), inf, false);
@@ -288,6 +289,7 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
       {"huge.mfm", 3, ": the header announces more values than the file's 40 bytes can hold"},
       {"inf.mum", 3, ": mesh file " + path("inf.mum") + ": coordinate 2 of vertex 3 is not a finite number"},
       {"empty.mum", 0, ""},
+      {"empty.mfm", 0, ""},
   };
   for (const auto& c : cases) {
     mesh::mfm_mesh m;
