@@ -23,7 +23,7 @@ void line_source::refill() {
   end_ -= keep;
   pos_ -= keep;
   if (last_ != std::string::npos) last_ -= keep;
-  if (end_ == buf_.size()) buf_.resize(buf_.empty() ? std::size_t{1} << 20 : 2 * buf_.size());
+  if (end_ == buf_.size()) buf_.resize(buf_.empty() ? std::size_t{1} << 16 : 2 * buf_.size());
   in_->read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
   const auto got = static_cast<std::size_t>(in_->gcount());
   end_ += got;
