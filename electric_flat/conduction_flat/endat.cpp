@@ -37,10 +37,10 @@ void endat(std::istream& in, input_data& data) {
   auto& rec = data.rec;
   auto& files = data.files;
 
-  ask.text("mesh file name", files.fichma, fich_electros::name_length);
-  ask.text("potential file name", files.fichsol, fich_electros::name_length);
-  ask.text("electric field file name", files.fichelectricfield, fich_electros::name_length);
-  ask.text("current density file name", files.fichcurrentdensity, fich_electros::name_length);
+  ask.file_name("mesh file name", files.fichma, fich_electros::name_length);
+  ask.file_name("potential file name", files.fichsol, fich_electros::name_length);
+  ask.file_name("electric field file name", files.fichelectricfield, fich_electros::name_length);
+  ask.file_name("current density file name", files.fichcurrentdensity, fich_electros::name_length);
 
   ask("Dirichlet B.C. flag", opt.iopblo);
   if (opt.iopblo == 1) {
@@ -76,7 +76,7 @@ void endat(std::istream& in, input_data& data) {
   const int n = count(ask, "materials", derivados::property_table::capacity);
   for (int i = 0; i < n; ++i)
     rec.conduc.entries.push_back(kernel2d::dialogue::material(ask, conductivity, opt.iopteta));
-  if (opt.iopteta == 1) ask.text("temperature file name", files.fichteta, fich_electros::name_length);
+  if (opt.iopteta == 1) ask.file_name("temperature file name", files.fichteta, fich_electros::name_length);
   opt.ichneu = kernel2d::no_dirichlet(opt.iopblo, opt.nrd(), data.rec.blofron);
 }
 

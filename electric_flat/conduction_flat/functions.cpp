@@ -44,7 +44,7 @@ double condfun(const derivados::property_table& conduc, double /*x*/, double /*y
       module_report::halt("Electric conductivity: function descriptor not found");
     }
     case table::constant:
-      return comp == 1 ? e->valx : e->valy;
+      return derivados::constant_value(*e, comp, "conductivity");
     default:
       return 1.0;
   }

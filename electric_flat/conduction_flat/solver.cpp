@@ -6,7 +6,6 @@
 #include <string>
 
 #include "allocation.hpp"
-#include "evalta.hpp"
 #include "functions.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
@@ -32,7 +31,7 @@ const table::entry& material_of(const table& conduc, int ref) {
 }
 
 double from_table(const table::entry& e, int column, double temperature) {
-  return kernel2d::evalta(e.tab[0], e.tab[static_cast<size_t>(column)], temperature);
+  return derivados::table_value(e, column, temperature, "conductivity");
 }
 
 // The no-solution and not-unique blocks of a problem without Dirichlet line condition.

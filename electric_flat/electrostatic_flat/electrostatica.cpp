@@ -5,7 +5,6 @@
 #include <string>
 
 #include "elements_2d.hpp"
-#include "evalta.hpp"
 #include "functions.hpp"
 #include "module_report.hpp"
 #include "run_files.hpp"
@@ -59,12 +58,11 @@ void matel(const input_data& data, const fem::array1<double>& teta, int iop,
   const std::array<double, 3> temperature = {teta(static_cast<std::size_t>(t.v[0])),
                                              teta(static_cast<std::size_t>(t.v[1])),
                                              teta(static_cast<std::size_t>(t.v[2]))};
-  const auto& tab = entry->tab;
   const double ex = kernel2d::area_mean(iop, temperature, [&](double temp) {
-    return kernel2d::evalta(tab[0], tab[1], temp);
+    return derivados::table_value(*entry, 1, temp, "relative permittivity");
   });
   const double ey = kernel2d::area_mean(iop, temperature, [&](double temp) {
-    return kernel2d::evalta(tab[0], tab[2], temp);
+    return derivados::table_value(*entry, 2, temp, "relative permittivity");
   });
   kernel2d::element_stiffness(ex * eps0, ey * eps0, t, ae);
 }

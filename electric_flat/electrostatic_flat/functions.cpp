@@ -34,7 +34,7 @@ double permir(const derivados::property_table& table, double, double, int refere
       module_report::halt();
     }
     case derivados::property_table::constant:
-      return component == 1 ? e->valx : e->valy;
+      return derivados::constant_value(*e, component, "relative permittivity");
     default:
       return 1.0;
   }

@@ -1,6 +1,9 @@
 #include "derivados.hpp"
 
 #include "electric_input.hpp"
+#include "evalta.hpp"
+#include "module_convers.hpp"
+#include "module_report.hpp"
 
 namespace derivados {
 
@@ -28,6 +31,30 @@ const property_table::entry* property_table::find(int reference) const {
   for (const auto& e : entries)
     if (e.referencia == reference) found = &e;
   return found;
+}
+
+namespace {
+
+std::string not_positive(const property_table::entry& e, std::string_view property, double value) {
+  return "matel: " + std::string(property) + " " + module_convers::string_dbl(value) +
+         " of the material of subdomain " + module_convers::string_int(e.referencia);
+}
+
+}  // namespace
+
+double constant_value(const property_table::entry& e, int component, std::string_view property) {
+  const double value = component == 1 ? e.valx : e.valy;
+  if (!(value > 0.0)) module_report::fail(not_positive(e, property, value) + " is not positive");
+  return value;
+}
+
+double table_value(const property_table::entry& e, int column, double temperature,
+                   std::string_view property) {
+  const double value = kernel2d::evalta(e.tab[0], e.tab[static_cast<std::size_t>(column)], temperature);
+  if (!(value > 0.0))
+    module_report::fail(not_positive(e, property, value) + ", interpolated at temperature " +
+                        module_convers::string_dbl(temperature) + ", is not positive");
+  return value;
 }
 
 }  // namespace derivados

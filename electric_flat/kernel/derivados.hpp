@@ -66,4 +66,15 @@ struct property_table {
   bool operator==(const property_table&) const = default;
 };
 
+// A material property where the solver uses it. Only a positive value has a meaning
+// (a negative permittivity or conductivity gives a field of the wrong sign with no
+// other sign of trouble): any other value ends the run with a message naming the
+// property (`property`: "relative permittivity"), the subdomain of the material and
+// the value, and for a table the temperature at which the value was interpolated.
+// The constant in x (component 1) or y (2) of a constant entry:
+double constant_value(const property_table::entry& e, int component, std::string_view property);
+// Column 1 (x) or 2 (y) of the temperature table at `temperature`:
+double table_value(const property_table::entry& e, int column, double temperature,
+                   std::string_view property);
+
 }  // namespace derivados

@@ -26,7 +26,11 @@ using module_convers::string_int;
 
 std::string name_of(std::string_view fichma) { return std::string(module_convers::trim(fichma)); }
 
-[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status) {
+// A real out of range is named with its line (`line`: lines taken by the read).
+[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status, long long line = 0) {
+  if (status == free_format::non_finite_status)
+    module_report::fail("leema/read (" + file + "), " + std::string(what) + ", not a finite number on line " +
+                        string_int(line));
   module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
 }
 
@@ -55,7 +59,7 @@ void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   int nel = 0, nnod = 0, nver = 0;
   free_format::reader reader(in);
   const int head = header == mesh_header::nel_nnod_nver ? reader(nel, nnod, nver) : reader(nel, nver);
-  if (head != 0) read_failure(file, "header", head);
+  if (head != 0) read_failure(file, "header", head, reader.line());
   check_counts(file, nel, nver);
 
   // Every value takes at least one character: a file too small to hold the body ends
@@ -72,15 +76,16 @@ void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   // The body is one read: mm, nra, nrv (each 3 x nel), then z (2 x nver); the
   // subdomain references are the next read.
   value_stream values(in);
+  values.start_at(reader.line());
   int status = values.read(mesh.mm.data(), mesh.mm.size());
   if (status == 0) status = values.read(mesh.nra.data(), mesh.nra.size());
   if (status == 0) status = values.read(mesh.nrv.data(), mesh.nrv.size());
   if (status == 0) status = values.read(mesh.z.data(), mesh.z.size());
   if (status == 0) status = values.end_read();
-  if (status != 0) read_failure(file, "mesh body", status);
+  if (status != 0) read_failure(file, "mesh body", status, values.lines());
   status = values.read(mesh.nsd.data(), mesh.nsd.size());
   if (status == 0) status = values.end_read();
-  if (status != 0) read_failure(file, "subdomain references", status);
+  if (status != 0) read_failure(file, "subdomain references", status, values.lines());
 }
 
 // ---- mum: three records framed by their lengths -------------------------------------
@@ -113,6 +118,8 @@ void read_mum(malla_2dp1& mesh, const std::string& file, mesh_header header) {
                     record.get(std::span<int>(mesh.nrv.data(), n3)) &&
                     record.get(std::span<double>(mesh.z.data(), mesh.z.size()));
   if (!body) read_failure(file, "mesh body record", free_format::eof_status);
+  if (const std::string bad = mesh::check_finite_coordinates(file, mesh.z); !bad.empty())
+    module_report::fail("leema/read, " + bad);
 
   status = in.read(record);
   if (status == 0 && !record.get(std::span<int>(mesh.nsd.data(), mesh.nsd.size()))) status = free_format::eof_status;

@@ -1,5 +1,7 @@
 #include "mesh_input.hpp"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -66,6 +68,12 @@ void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
   if (const int status = read_count(in, n); status != 0)
     module_report::fail("read_temperature/read (" + file + "), count, #" + module_convers::string_int(status));
   if (n != nver) module_report::stop("Error (temperature): nverteta /= nver");
+  // Each value takes a character at least: a file too small for the count ends where
+  // the read would, before room is made for the values.
+  std::error_code ec;
+  if (const auto bytes = std::filesystem::file_size(file, ec); !ec && bytes < static_cast<std::uintmax_t>(n))
+    module_report::fail("read_temperature/read (" + file + "), values, #" +
+                        module_convers::string_int(free_format::eof_status));
   teta.allocate(static_cast<std::size_t>(n));
   in.clear();
   in.seekg(0);
@@ -74,7 +82,10 @@ void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
   targets.emplace_back(&n);
   for (auto& t : teta) targets.emplace_back(&t);
   free_format::reader values(in);
-  if (const int status = values.read(targets); status != 0)
+  if (const int status = values.read(targets); status == free_format::non_finite_status)
+    module_report::fail("read_temperature/read (" + file + "), values, not a finite number on line " +
+                        module_convers::string_int(values.line()));
+  else if (status != 0)
     module_report::fail("read_temperature/read (" + file + "), values, #" + module_convers::string_int(status));
 }
 
@@ -100,6 +111,11 @@ void read_vtu(const std::string& file, int nver, fem::array1<double>& teta) {
                         module_convers::string_int(components) + " components, not 1");
   }
   if (vtk::vtk_end_xml_read() != 0) module_report::stop("Error (temperature): close");
+  // Binary values can be anything: a temperature must be a number.
+  for (std::size_t v = 1; v <= teta.size(); ++v)
+    if (!std::isfinite(teta(v)))
+      module_report::fail("read_temperature (" + file + "), point data Temperature, the value at vertex " +
+                          module_convers::string_int(static_cast<long long>(v)) + " is not a finite number");
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class value_stream {
         std::string text;
         touched_ = true;
         if (!std::getline(in_, text)) return free_format::eof_status;
+        ++lines_;
         line_ = free_format::split(text);
         next_ = 0;
       }
@@ -53,8 +54,13 @@ class value_stream {
     touched_ = false;
     std::string text;
     if (untouched && !std::getline(in_, text)) return free_format::eof_status;
+    if (untouched) ++lines_;
     return 0;
   }
+  // Lines taken so far (counted from start_at): after a failed read, the line that
+  // failed, for the message.
+  long long lines() const { return lines_; }
+  void start_at(long long line) { lines_ = line; }
 
  private:
   std::istream& in_;
@@ -62,6 +68,7 @@ class value_stream {
   std::size_t next_ = 0;
   bool slash_ = false;
   bool touched_ = false;
+  long long lines_ = 0;
 };
 
 }  // namespace kernel2d

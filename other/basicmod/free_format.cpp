@@ -1,6 +1,7 @@
 #include "free_format.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -157,14 +158,18 @@ int to_int64(std::string_view text, std::int64_t& value) {
 int to_float(std::string_view text, float& value) {
   const auto t = real_text(text);
   if (!t) return bad_value_status;
-  value = std::strtof(t->c_str(), nullptr);
+  const float v = std::strtof(t->c_str(), nullptr);
+  if (!std::isfinite(v)) return non_finite_status;
+  value = v;
   return 0;
 }
 
 int to_double(std::string_view text, double& value) {
   const auto t = real_text(text);
   if (!t) return bad_value_status;
-  value = std::strtod(t->c_str(), nullptr);
+  const double v = std::strtod(t->c_str(), nullptr);
+  if (!std::isfinite(v)) return non_finite_status;
+  value = v;
   return 0;
 }
 
@@ -206,6 +211,7 @@ int reader::read(const std::vector<target>& targets) {
   while (filled < targets.size()) {
     std::string line;
     if (!std::getline(in_, line)) return eof_status;
+    ++line_;
     const record rec = split(line);
     for (std::size_t k = 0; k < rec.values.size(); ++k) {
       if (filled == targets.size()) break;
@@ -218,6 +224,7 @@ int reader::read(const std::vector<target>& targets) {
 
 int reader::read_line(std::string& line) {
   if (!std::getline(in_, line)) return eof_status;
+  ++line_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
 }
@@ -230,6 +237,8 @@ void answers::read(std::string_view what, const std::vector<target>& targets) {
   std::string message = name_ + "/read (" + std::string(what) + "), ";
   if (status == eof_status)
     message += "end of the data input";
+  else if (status == non_finite_status)
+    message += "not a finite number on line " + std::to_string(in_.line()) + " of the data input";
   else
     message += "wrong value, #" + std::to_string(status);
   module_report::fail(message);
@@ -254,6 +263,15 @@ void answers::text(std::string_view what, std::string& value, std::size_t length
   if (value.size() > length) value.resize(length);
   const auto end = value.find_last_not_of(' ');
   value.resize(end == std::string::npos ? 0 : end + 1);
+}
+
+void answers::file_name(std::string_view what, std::string& value, std::size_t length) {
+  text(what, value, length);
+  for (const char c : value)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      module_report::fail(name_ + "/read (" + std::string(what) + "), the file name holds control character " +
+                          std::to_string(static_cast<unsigned char>(c)) + " on line " +
+                          std::to_string(in_.line()) + " of the data input");
 }
 
 }  // namespace free_format

@@ -17,6 +17,9 @@ namespace free_format {
 inline constexpr int eof_status = -1;
 // Positive status for a value that does not have its target's form.
 inline constexpr int bad_value_status = 5010;
+// Positive status for a real too large for its target (it would be infinite): no reader
+// of the suite takes a value that is not finite.
+inline constexpr int non_finite_status = 5011;
 
 // The values of one record. A null value (nothing between two commas) leaves its
 // target unchanged; `slash` tells that a slash ended the record early. `quoted[k]`
@@ -28,7 +31,8 @@ struct record {
 };
 record split(std::string_view line);
 
-// Conversions of one value's text; 0 on success, bad_value_status otherwise.
+// Conversions of one value's text; 0 on success, bad_value_status otherwise
+// (non_finite_status for a real out of range).
 int to_int(std::string_view text, int& value);
 int to_int64(std::string_view text, std::int64_t& value);
 int to_float(std::string_view text, float& value);
@@ -56,9 +60,12 @@ class reader {
   }
   // The next line whole (for a character target read with a format).
   int read_line(std::string& line);
+  // Lines taken so far: after a failed read, the number of the line that failed.
+  long long line() const { return line_; }
 
  private:
   std::istream& in_;
+  long long line_ = 0;
 };
 
 
@@ -67,7 +74,8 @@ class reader {
 // in free format (reader). A read that meets the end of the input or a value of the
 // wrong form ends the run through module_report::error, naming the reader and the
 // answer expected: "endat/read (mesh file name), end of the data input" or
-// "endat/read (mesh file name), wrong value, #5010".
+// "endat/read (mesh file name), wrong value, #5010". A real out of range names the
+// line of the input: "endat/read (x), not a finite number on line 7 of the data input".
 class answers {
  public:
   // `questions`: write each answer's description as a line on standard output before
@@ -85,6 +93,9 @@ class answers {
   void list(std::string_view what, std::span<double> values);
   // A text answer, cut to `length` characters and without trailing blanks.
   void text(std::string_view what, std::string& value, std::size_t length);
+  // A file name: a text answer that may hold no control character (a NUL would cut
+  // the name where the file system sees it, so two files could open under one name).
+  void file_name(std::string_view what, std::string& value, std::size_t length);
 
  private:
   reader in_;

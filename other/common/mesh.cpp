@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <variant>
@@ -68,8 +70,9 @@ int scan_line(std::string_view line, bool& slash, Take&& take) {
 // One free-format read into the segments in order: the values may run over several
 // lines, and the rest of the last line read is passed over, so the next read starts
 // on a new line. A read with no targets still passes over one line. 0,
-// free_format::eof_status, or free_format::bad_value_status.
-int read_list(std::istream& in, std::span<const segment> segments) {
+// free_format::eof_status, or the status of the value that failed; `line` counts the
+// lines taken.
+int read_list(std::istream& in, std::span<const segment> segments, long long& line) {
   std::size_t s = 0, i = 0;
   const auto next_open = [&] {
     while (s < segments.size() && i == extent(segments[s])) {
@@ -78,13 +81,19 @@ int read_list(std::istream& in, std::span<const segment> segments) {
     }
   };
   next_open();
-  std::string line;
+  std::string text;
   bool first = true;
   while (first || s < segments.size()) {
     first = false;
-    if (!std::getline(in, line)) return free_format::eof_status;
+    if (!std::getline(in, text)) return free_format::eof_status;
+    ++line;
     bool slash = false;
-    const int status = scan_line(line, slash, [&](std::string_view text, bool null, bool& more) {
+    const int status = scan_line(text, slash, [&](std::string_view text, bool null, bool& more) {
+      // A read with no targets (every segment empty) only passes over its line.
+      if (s == segments.size()) {
+        more = false;
+        return 0;
+      }
       if (!null) {
         const int st = std::visit(
             [&](const auto& target) {
@@ -135,18 +144,45 @@ void set_header(mfm_mesh& m, const int (&h)[8]) {
 
 // The eight header integers in one read; the values read before a failure stay in
 // the record, as a failed read leaves its targets.
-int read_header(std::istream& in, mfm_mesh& m) {
+int read_header(std::istream& in, mfm_mesh& m, long long& line) {
   int h[8] = {m.nel, m.nnod, m.nver, m.dim, m.lnn, m.lnv, m.lne, m.lnf};
-  const int status = read_list(in, std::vector<segment>{std::span<int>(h)});
+  const int status = read_list(in, std::vector<segment>{std::span<int>(h)}, line);
   set_header(m, h);
   return status;
 }
 
-int fail(int code, std::string_view routine, std::string_view filename, std::string* message) {
-  if (message)
+// `detail` says what was wrong, where the code alone does not.
+int fail(int code, std::string_view routine, std::string_view filename, std::string* message,
+         std::string_view detail = {}) {
+  if (message) {
     *message = std::string(routine) + " (" + file_name(filename) + "), #" +
                std::to_string(code) + ": " + mesh_error_string(code);
+    if (!detail.empty()) *message += ": " + std::string(detail);
+  }
   return code;
+}
+
+// The detail of a failed text read: a real out of range is named with its line.
+std::string text_detail(int status, long long line) {
+  if (status != free_format::non_finite_status) return {};
+  return "not a finite number on line " + std::to_string(line);
+}
+
+// The header sizes the arrays only when the file can hold what it announces: a text
+// value takes one character at least, a binary one its bytes. A damaged header would
+// otherwise ask for gigabytes before the first value is read. Empty when it can.
+std::string unbacked_header(std::string_view filename, const mfm_mesh& m, bool binary) {
+  const auto n = [](int v) { return static_cast<long double>(positive(v)); };
+  const long double nel = n(m.nel);
+  const long double ints = nel * ((m.nnod == m.nver ? 0 : n(m.lnn)) + 2 * n(m.lnv) +
+                                  (m.dim > 2 ? n(m.lnf) : 0) + (m.dim > 1 ? n(m.lne) : 0) + 1);
+  const long double reals = n(m.dim) * n(m.nver);
+  const long double needed = binary ? 4 * ints + 8 * reals : ints + reals;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(file_name(filename), ec);
+  if (ec || needed <= static_cast<long double>(bytes)) return {};
+  return "the header announces more values than the file's " + std::to_string(bytes) +
+         " bytes can hold";
 }
 
 // The last check of both readers: the file was read whole.
@@ -212,14 +248,19 @@ int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* messa
   std::ifstream in(file_name(filename));
   if (!in.is_open()) return fail(open_failed, routine, filename, message);
   mfm_mesh& m = mesh_data;
-  if (read_header(in, m) != 0) return fail(header_read_failed, routine, filename, message);
+  long long line = 0;
+  if (read_header(in, m, line) != 0) return fail(header_read_failed, routine, filename, message);
   mesh_print(m);
+  if (const auto why = unbacked_header(filename, m, false); !why.empty())
+    return fail(body_read_failed, routine, filename, message, why);
   allocate(m);
   const std::vector<segment> body{all(m.nn), all(m.mm), all(m.nrc), all(m.nra), all(m.nrv),
                                   std::span<double>(m.z.vec())};
-  if (read_list(in, body) != 0) return fail(body_read_failed, routine, filename, message);
-  if (read_list(in, std::vector<segment>{std::span<int>(m.nsd.vec())}) != 0)
-    return fail(nsd_read_failed, routine, filename, message);
+  if (const int status = read_list(in, body, line); status != 0)
+    return fail(body_read_failed, routine, filename, message, text_detail(status, line));
+  if (const int status = read_list(in, std::vector<segment>{std::span<int>(m.nsd.vec())}, line);
+      status != 0)
+    return fail(nsd_read_failed, routine, filename, message, text_detail(status, line));
   in.close();
   return check_read(routine, filename, m, message);
 }
@@ -236,10 +277,14 @@ int mesh_read_unformatted(std::string_view filename, mfm_mesh& mesh_data, std::s
     return fail(header_read_failed, routine, filename, message);
   set_header(m, header);
   mesh_print(m);
+  if (const auto why = unbacked_header(filename, m, true); !why.empty())
+    return fail(body_read_failed, routine, filename, message, why);
   allocate(m);
   if (in.read(r) != 0 || !r.get(m.nn.vec()) || !r.get(m.mm.vec()) || !r.get(m.nrc.vec()) ||
       !r.get(m.nra.vec()) || !r.get(m.nrv.vec()) || !r.get(m.z.vec()))
     return fail(body_read_failed, routine, filename, message);
+  if (const auto bad = check_finite_coordinates(file_name(filename), m.z); !bad.empty())
+    return fail(body_read_failed, routine, filename, message, bad);
   if (in.read(r) != 0 || !r.get(m.nsd.vec()))
     return fail(nsd_read_failed, routine, filename, message);
   return check_read(routine, filename, m, message);
@@ -249,7 +294,8 @@ int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data) {
   mesh_free(mesh_data);
   std::ifstream in(file_name(filename));
   if (!in.is_open()) return open_failed;
-  return read_header(in, mesh_data) == 0 ? ok : header_read_failed;
+  long long line = 0;
+  return read_header(in, mesh_data, line) == 0 ? ok : header_read_failed;
 }
 
 int mesh_write(std::string_view filename, const mfm_mesh& mesh_data) {
@@ -276,7 +322,8 @@ int mesh_read_array_formatted(std::string_view filename, int n, std::span<int> a
   std::ifstream in(file_name(filename));
   if (!in.is_open()) return open_failed;
   if (n < 0 || static_cast<std::size_t>(n) > a.size()) return header_read_failed;
-  if (read_list(in, std::vector<segment>{a.first(static_cast<std::size_t>(n))}) != 0)
+  long long line = 0;
+  if (read_list(in, std::vector<segment>{a.first(static_cast<std::size_t>(n))}, line) != 0)
     return header_read_failed;
   return ok;
 }
@@ -340,6 +387,20 @@ std::string check_vertex_numbers(std::string_view filename, const fem::array2<in
   return "mesh file " + file_name(filename) + ": element " + std::to_string(pos / rows + 1) +
          ", local vertex " + std::to_string(pos % rows + 1) + ": vertex number " +
          std::to_string(*bad) + " is outside 1.." + std::to_string(nver);
+}
+
+}  // namespace mesh
+
+namespace mesh {
+
+std::string check_finite_coordinates(std::string_view filename, const fem::array2<double>& z) {
+  const auto& v = z.vec();
+  const auto bad = std::find_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); });
+  if (bad == v.end()) return {};
+  const auto pos = static_cast<std::size_t>(bad - v.begin());
+  const std::size_t rows = z.extent1();
+  return "mesh file " + file_name(filename) + ": coordinate " + std::to_string(pos % rows + 1) +
+         " of vertex " + std::to_string(pos / rows + 1) + " is not a finite number";
 }
 
 }  // namespace mesh

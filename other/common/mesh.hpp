@@ -96,5 +96,8 @@ std::string mesh_error_string(int code);
 // the element, the local vertex and the value found (the first bad entry, element by
 // element).
 std::string check_vertex_numbers(std::string_view filename, const fem::array2<int>& mm, int nver);
+// Coordinates from a binary file likewise: empty when all are finite, otherwise a
+// message naming the file, the vertex and the coordinate (the first bad one).
+std::string check_finite_coordinates(std::string_view filename, const fem::array2<double>& z);
 
 }  // namespace mesh

@@ -85,6 +85,7 @@ class record {
   }
   template <value T>
   void put(std::span<const T> values) {
+    if (values.empty()) return;  // an empty span may have no data to copy from
     const std::size_t start = bytes_.size();
     bytes_.resize(start + values.size_bytes());
     std::memcpy(bytes_.data() + start, values.data(), values.size_bytes());
@@ -107,6 +108,7 @@ class record {
   template <value T>
   [[nodiscard]] bool get(std::span<T> values) {
     if (values.size_bytes() > remaining()) return false;
+    if (values.empty()) return true;  // an empty span may have nowhere to copy to
     std::memcpy(values.data(), bytes_.data() + pos_, values.size_bytes());
     if constexpr (std::endian::native != std::endian::little) swap_values(values);
     pos_ += values.size_bytes();

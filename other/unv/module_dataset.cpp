@@ -3,7 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
@@ -20,7 +23,7 @@ void line_source::refill() {
   end_ -= keep;
   pos_ -= keep;
   if (last_ != std::string::npos) last_ -= keep;
-  if (end_ == buf_.size()) buf_.resize(buf_.empty() ? std::size_t{1} << 20 : 2 * buf_.size());
+  if (end_ == buf_.size()) buf_.resize(buf_.empty() ? std::size_t{1} << 16 : 2 * buf_.size());
   in_->read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
   const auto got = static_cast<std::size_t>(in_->gcount());
   end_ += got;
@@ -47,6 +50,7 @@ int line_source::read_line(std::string_view& line) {
     std::size_t len = stop - last_;
     if (len > 0 && buf_[last_ + len - 1] == '\r') --len;
     line = std::string_view(buf_.data() + last_, len);
+    ++line_;
     return 0;
   }
 }
@@ -55,11 +59,13 @@ int line_source::backspace() {
   if (last_ == std::string::npos) return eof_status;
   pos_ = last_;
   last_ = std::string::npos;
+  --line_;
   return 0;
 }
 
 void line_source::rewind() {
   pos_ = end_ = 0;
+  line_ = 0;
   last_ = std::string::npos;
   eof_ = in_ == nullptr;
   if (in_) {
@@ -140,7 +146,13 @@ int real_field(std::string_view line, std::size_t k, double& value, std::size_t 
   if (first == last) return bad_value_status;
   double v = 0.0;
   const auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || ptr != last) return bad_value_status;
+  if (ec == std::errc::result_out_of_range && ptr == last) {
+    // Too small is a number (it reads as 0 or nearly); too large is no number.
+    v = std::strtod(std::string(first, last).c_str(), nullptr);
+    if (!std::isfinite(v)) return non_finite_status;
+  } else if (ec != std::errc() || ptr != last) {
+    return bad_value_status;
+  }
   value = v;
   return 0;
 }

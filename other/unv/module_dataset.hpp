@@ -17,6 +17,8 @@ namespace module_dataset {
 // Status of a read: 0, end of the file, or a field that does not have its form.
 inline constexpr int eof_status = -1;
 inline constexpr int bad_value_status = 5010;
+// A real too large to be finite.
+inline constexpr int non_finite_status = 5011;
 
 // A file read line by line like a sequential file, through a buffer of its own (a
 // universal file may be hundreds of megabytes and is searched from its top once per
@@ -34,6 +36,8 @@ class line_source {
   // line was read since the last rewind or step back.
   int backspace();
   void rewind();
+  // The number of the last line read (1 for the first line of the file).
+  long long line() const { return line_; }
 
  private:
   void refill();
@@ -44,6 +48,7 @@ class line_source {
   std::size_t end_ = 0;                       // end of the data in buf_
   std::size_t last_ = std::string::npos;      // start of the last line read
   bool eof_ = true;
+  long long line_ = 0;
 };
 
 // Field k (0-based) of `width` columns of a line. Blanks are ignored and a blank or

@@ -138,7 +138,6 @@ void read_2412(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
   module_fe_db::fe_db_init();
   if (!m.allocated() || m.size() < 3) module_report::fail("dataset_2412/read, mesh(es) not allocated");
   module_cells::reset();
-  auto& cells = module_cells::cells();
   const module_mesh::unv_mesh& node_mesh = m(m.size());
   auto read_error = [](int status) { module_report::fail("dataset_2412/read, #" + string_int(status)); };
 
@@ -170,9 +169,11 @@ void read_2412(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
     const auto lnn = static_cast<std::size_t>(mesh.lnn);
     const std::span<int> labels(nodes.data(), lnn);
     if (const int status = module_dataset::read_ints(in, labels, 8); status != 0) read_error(status);
-    for (const int n : labels) {
-      if (n < 1 || n > node_mesh.nnod || !node_mesh.node_defined[static_cast<std::size_t>(n)])
+    for (int& n : labels) {
+      const int column = module_mesh::node_column(node_mesh, n);
+      if (column == 0)
         module_report::fail(context + "node label " + string_int(n) + " not defined in dataset 2411");
+      n = column;
     }
     if (!reorder_nodes(node_mesh, mesh, labels))
       module_report::fail(context + "mid-edge nodes do not lie on the midpoints of the element edges");
@@ -180,11 +181,9 @@ void read_2412(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
     module_mesh::reserve_column(mesh.nn, lnn, col);
     std::copy(labels.begin(), labels.end(), mesh.nn.column(col).begin());
     mesh.nel += 1;
-    const auto lcol = static_cast<std::size_t>(label);
-    module_mesh::reserve_column(cells, 2, lcol);
-    cells(1, lcol) = d;
-    cells(2, lcol) = mesh.nel;
+    module_cells::add(label, d, mesh.nel);
   }
+  module_cells::finish();
 }
 
 }  // namespace module_dataset_2412

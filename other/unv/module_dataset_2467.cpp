@@ -47,7 +47,6 @@ void read_2467(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
   top.nsd.allocate(nel);
 
   auto read_error = [](int status) { module_report::fail("dataset_2467/read, #" + string_int(status)); };
-  std::vector<int> entities;
   while (!module_dataset::is_dataset_delimiter(in, true)) {
     std::array<int, 8> record{};
     if (const int status = module_dataset::read_ints(in, record); status != 0) read_error(status);
@@ -62,39 +61,49 @@ void read_2467(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
       if (const int status = in.read_line(line); status != 0) read_error(status);
       continue;
     }
-    entities.assign(4 * static_cast<std::size_t>(count), 0);
-    if (const int status = module_dataset::read_ints(in, entities, 8); status != 0) read_error(status);
     const std::string context = "dataset_2467/read (group " + string_int(group) + "), ";
-    for (std::size_t k = 0; k < entities.size(); k += 4) {
-      const int type = entities[k];
-      const int tag = entities[k + 1];
-      if (type == node_entity) {
-        if (tag < 1) module_report::fail(context + "node label " + string_int(tag) + " is not positive");
-        const std::array<int, 2> row{tag, group};
-        module_groups::insert(tables[0], row);
-      } else if (type == element_entity) {
-        const auto [d, i] = module_cells::lookup(tag);
-        if (d == 0)
-          module_report::fail(context + "element label " + string_int(tag) +
-                              " not defined in dataset 2412");
-        if (d < maxdim) {
-          const auto& low = m(static_cast<std::size_t>(d));
-          const auto lnv = static_cast<std::size_t>(low.lnv);
-          std::array<int, module_groups::max_columns> row{};
-          order(std::span<int>(row.data(), lnv),
-                low.nn.column(static_cast<std::size_t>(i)).first(lnv));
-          row[lnv] = group;
-          module_groups::insert(tables[static_cast<std::size_t>(d)], std::span<const int>(row.data(), lnv + 1));
-        } else {
-          const std::array<int, 2> row{i, group};
-          module_groups::insert(tables[top_dim], row);
+    // Two entities to a line, read a line at a time: the count is only believed as far
+    // as the file bears it out.
+    std::array<int, 8> pair{};
+    for (std::size_t left = static_cast<std::size_t>(count); left > 0;) {
+      const std::size_t now = std::min<std::size_t>(left, 2);
+      if (const int status = module_dataset::read_ints(in, std::span<int>(pair.data(), 4 * now)); status != 0)
+        read_error(status);
+      left -= now;
+      for (std::size_t k = 0; k < 4 * now; k += 4) {
+        const int type = pair[k];
+        const int tag = pair[k + 1];
+        if (type == node_entity) {
+          if (tag < 1) module_report::fail(context + "node label " + string_int(tag) + " is not positive");
+          // A label that no node has matches no element: nothing to record.
+          const int column = module_mesh::node_column(top, tag);
+          if (column == 0) continue;
+          const std::array<int, 2> row{column, group};
+          module_groups::insert(tables[0], row);
+        } else if (type == element_entity) {
+          const auto [d, i] = module_cells::lookup(tag);
+          if (d == 0)
+            module_report::fail(context + "element label " + string_int(tag) +
+                                " not defined in dataset 2412");
+          if (d < maxdim) {
+            const auto& low = m(static_cast<std::size_t>(d));
+            const auto lnv = static_cast<std::size_t>(low.lnv);
+            std::array<int, module_groups::max_columns> row{};
+            order(std::span<int>(row.data(), lnv),
+                  low.nn.column(static_cast<std::size_t>(i)).first(lnv));
+            row[lnv] = group;
+            module_groups::insert(tables[static_cast<std::size_t>(d)], std::span<const int>(row.data(), lnv + 1));
+          } else {
+            const std::array<int, 2> row{i, group};
+            module_groups::insert(tables[top_dim], row);
+          }
         }
       }
     }
   }
   for (auto& table : tables) module_groups::finish(table);
 
-  // The keys are node labels: the vertices are numbered afterwards.
+  // The keys are node columns (module_mesh::node_column): the vertices are numbered afterwards.
   auto group_of = [&](std::size_t t, std::span<const int> key) {
     const int row = module_groups::search(tables[t], key);
     return row > 0 ? tables[t].rows[static_cast<std::size_t>(row - 1)][key.size()] : 0;

@@ -1,7 +1,11 @@
 #include "module_mesh.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <numeric>
+
+#include "module_cells.hpp"
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
@@ -36,12 +40,61 @@ void dealloc_mesh(unv_mesh& mesh) {
   mesh.z.deallocate();
   mesh.node_coords.deallocate();
   std::vector<bool>().swap(mesh.node_defined);
+  std::vector<int>().swap(mesh.node_labels);
   mesh.nsd.deallocate();
   mesh.nel = 0;
   mesh.nver = 0;
 }
 
 std::string stringd(double x) { return module_convers::string_dbl(x); }
+
+void set_nodes(unv_mesh& mesh, const std::vector<int>& labels, const std::vector<double>& xyz) {
+  const std::size_t count = labels.size();
+  const int largest = count == 0 ? 0 : *std::max_element(labels.begin(), labels.end());
+  std::vector<int>().swap(mesh.node_labels);
+  if (module_cells::in_proportion(static_cast<std::size_t>(largest), count)) {
+    const auto n = static_cast<std::size_t>(largest);
+    mesh.node_coords.allocate(3, n, 0.0);
+    mesh.node_defined.assign(n + 1, false);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto col = static_cast<std::size_t>(labels[i]);
+      for (std::size_t k = 0; k < 3; ++k) mesh.node_coords(k + 1, col) = xyz[3 * i + k];
+      mesh.node_defined[col] = true;
+    }
+    mesh.nnod = largest;
+    return;
+  }
+  // Ascending labels; stable, so that the last entry of a label is the one kept.
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
+  std::vector<std::size_t> kept;
+  for (const std::size_t i : order) {
+    if (!kept.empty() && labels[kept.back()] == labels[i])
+      kept.back() = i;
+    else
+      kept.push_back(i);
+  }
+  mesh.node_coords.allocate(3, kept.size());
+  for (std::size_t c = 0; c < kept.size(); ++c) {
+    mesh.node_labels.push_back(labels[kept[c]]);
+    for (std::size_t k = 0; k < 3; ++k) mesh.node_coords(k + 1, c + 1) = xyz[3 * kept[c] + k];
+  }
+  mesh.node_defined.assign(kept.size() + 1, true);
+  mesh.node_defined[0] = false;
+  mesh.nnod = static_cast<int>(kept.size());
+}
+
+int node_column(const unv_mesh& mesh, int label) {
+  if (label < 1) return 0;
+  if (mesh.node_labels.empty()) {
+    if (label > mesh.nnod || !mesh.node_defined[static_cast<std::size_t>(label)]) return 0;
+    return label;
+  }
+  const auto it = std::lower_bound(mesh.node_labels.begin(), mesh.node_labels.end(), label);
+  if (it == mesh.node_labels.end() || *it != label) return 0;
+  return static_cast<int>(it - mesh.node_labels.begin()) + 1;
+}
 
 namespace {
 

@@ -22,10 +22,21 @@ struct unv_mesh {
   fem::array2<int> mm;  // lnv x nel: vertex numbers
   fem::array2<int> nrv, nra, nrc;
   fem::array2<double> z;            // dim x nver
-  fem::array2<double> node_coords;  // 3 x capacity: column = node label (1..nnod used)
-  std::vector<bool> node_defined;   // per node label (index = label): given by dataset 2411
+  // Nodes of dataset 2411 by column: the column is the node label while the largest
+  // label is in proportion to the number of nodes (module_cells::in_proportion);
+  // otherwise node_labels holds the labels in ascending order and a label's column is
+  // its place there. Columns 1..nnod; nn holds columns, not labels.
+  fem::array2<double> node_coords;  // 3 x nnod
+  std::vector<bool> node_defined;   // per column: given by dataset 2411
+  std::vector<int> node_labels;     // empty when columns are labels
   fem::array1<int> nsd;
 };
+
+// The nodes read from dataset 2411, in file order (a label given twice keeps its last
+// coordinates), into node_coords, node_defined, node_labels and nnod.
+void set_nodes(unv_mesh& mesh, const std::vector<int>& labels, const std::vector<double>& xyz);
+// The column of a node label; 0 for a label that dataset 2411 does not define.
+int node_column(const unv_mesh& mesh, int label);
 
 // Local edges and faces of the mesh's element type.
 void set_subelements(unv_mesh& mesh);

@@ -108,6 +108,7 @@ void read_unv(unv_file& unv, fem::array1<module_mesh::unv_mesh>& m, int& maxdim)
     // The nodes were read into the last mesh; the mesh returned takes them over.
     m(top).node_coords = std::move(m(n).node_coords);
     m(top).node_defined = std::move(m(n).node_defined);
+    m(top).node_labels = std::move(m(n).node_labels);
     m(top).nnod = m(n).nnod;
     for (std::size_t d = top + 1; d <= n; ++d) module_mesh::dealloc_mesh(m(d));
   }

@@ -43,6 +43,9 @@ struct xml_file {
   // balance[p]: the line at which a member whose content starts at line p ends, by the
   // counting rule of search_close_mark; npos when the file ends first.
   std::vector<std::size_t> balance;
+  // rest[p]: characters from the start of line p to the end of the file, line ends
+  // included; a count read from the file is checked against it before it sizes a list.
+  std::vector<std::size_t> rest;
   std::size_t pos = 0;  // next line to read
 
   bool at_end() const { return pos >= lines.size(); }
@@ -79,6 +82,8 @@ void classify(xml_file& f) {
   // The content starting at line p ends at the first line j >= p whose running count
   // is one below the count before p. Scanning backwards, first_at[v] is the first line
   // at or after the current one whose count is v.
+  f.rest.assign(n + 1, 0);
+  for (std::size_t p = n; p-- > 0;) f.rest[p] = f.rest[p + 1] + f.lines[p].size() + 1;
   f.balance.assign(n + 1, npos);
   const long offset = static_cast<long>(n) + 1;
   std::vector<std::size_t> first_at(2 * n + 3, npos);
@@ -104,6 +109,16 @@ bool contains(const xml_file& f, std::size_t line, std::string_view mark) {
 [[noreturn]] void fail_read(std::string_view routine, std::string_view context, int status) {
   module_report::fail(std::string(routine) + "/read (" + std::string(context) + "), #" +
                       string_int(status));
+}
+
+// A failed read of values: a real out of range is named with its line and file.
+[[noreturn]] void fail_values(const xml_file& f, std::string_view routine, std::string_view context,
+                              int status) {
+  if (status == free_format::non_finite_status)
+    module_report::fail(std::string(routine) + "/read (" + std::string(context) +
+                        "), not a finite number on line " +
+                        string_int(static_cast<long long>(f.pos)) + " of " + f.name);
+  fail_read(routine, context, status);
 }
 
 // The value of an attribute: the first free-format word of what follows the keyword
@@ -215,6 +230,21 @@ void block_mark(xml_file& f, std::string_view path, std::string_view mark) {
   if (!mark_once(f, path, marks, {})) module_report::fail(std::string(trim(path)) + ", not found");
 }
 
+// A list is sized by the leaf's totalnum= only when the rest of the file can hold that
+// many values. Texts take a line each: fewer lines end the read at the end of the
+// file, as reading them would. Reals and complex values take a character at least
+// (a slash could leave the rest unset, but not a list the file cannot back).
+void check_backed(const xml_file& f, std::string_view prefix, std::string_view path, int n) {
+  if (n > 0 && f.rest[std::min(f.pos, f.lines.size())] < static_cast<std::size_t>(n))
+    module_report::fail(std::string(prefix) + std::string(trim(path)) + "), totalnum " +
+                        string_int(n) + " is more values than the rest of " + f.name + " holds");
+}
+
+void check_lines(const xml_file& f, std::string_view read_routine, std::string_view path, int n) {
+  if (n > 0 && f.lines.size() - std::min(f.pos, f.lines.size()) < static_cast<std::size_t>(n))
+    fail_read(read_routine, trim(path), eof_status);
+}
+
 void check_room(std::string_view prefix, std::string_view path, int n, std::size_t room) {
   if (n > 0 && room < static_cast<std::size_t>(n))
     module_report::fail(std::string(prefix) + std::string(trim(path)) + "), found totalnum " +
@@ -222,26 +252,39 @@ void check_room(std::string_view prefix, std::string_view path, int n, std::size
                         string_int(static_cast<long long>(room)));
 }
 
+// What a read of values passed over without an error, for the warnings: values left
+// unset (null values, or the rest of the list after a slash) and values on the last
+// line beyond the last one read (a decimal comma gives one).
+struct read_notes {
+  std::size_t unset = 0;
+  std::size_t extra = 0;
+};
+
 // One free-format read of values.size() reals starting at the cursor; the line that
 // holds the last value is consumed whole. A null value or a slash leaves targets as
 // they were. 0, or the failure status.
-int read_reals(xml_file& f, std::span<double> values) {
+int read_reals(xml_file& f, std::span<double> values, read_notes& notes) {
   std::size_t filled = 0;
   while (filled < values.size()) {
     if (f.at_end()) return eof_status;
     const auto record = free_format::split(f.lines[f.pos++]);
-    for (std::size_t k = 0; k < record.values.size(); ++k) {
-      if (filled == values.size()) break;
+    std::size_t k = 0;
+    for (; k < record.values.size() && filled < values.size(); ++k) {
+      if (!record.values[k]) ++notes.unset;
       if (const int status = free_format::assign(record, k, &values[filled++]); status != 0)
         return status;
     }
-    if (record.slash) return 0;
+    notes.extra = record.values.size() - k;
+    if (record.slash) {
+      notes.unset += values.size() - filled;
+      return 0;
+    }
   }
   return 0;
 }
 
 // The same for complex values, each a parenthesised pair "(re, im)".
-int read_complexes(xml_file& f, std::span<std::complex<double>> values) {
+int read_complexes(xml_file& f, std::span<std::complex<double>> values, read_notes&) {
   std::size_t filled = 0;
   auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (filled < values.size()) {
@@ -264,9 +307,10 @@ int read_complexes(xml_file& f, std::span<std::complex<double>> values) {
       if (close == npos) return free_format::bad_value_status;
       const auto pair = free_format::split(line.substr(i + 1, close - i - 1));
       double re = 0.0, im = 0.0;
-      if (pair.slash || pair.values.size() != 2 || !pair.values[0] || !pair.values[1] ||
-          free_format::assign(pair, 0, &re) != 0 || free_format::assign(pair, 1, &im) != 0)
+      if (pair.slash || pair.values.size() != 2 || !pair.values[0] || !pair.values[1])
         return free_format::bad_value_status;
+      if (const int status = free_format::assign(pair, 0, &re); status != 0) return status;
+      if (const int status = free_format::assign(pair, 1, &im); status != 0) return status;
       values[filled++] = {re, im};
       i = close + 1;
       while (i < line.size() && is_blank(line[i])) ++i;
@@ -282,7 +326,7 @@ int read_complexes(xml_file& f, std::span<std::complex<double>> values) {
 
 // Text values, one per line: the first `length` characters of the line, without
 // leading blanks and TABs and without trailing blanks.
-int read_texts(xml_file& f, std::span<std::string> values, std::size_t length) {
+int read_texts(xml_file& f, std::span<std::string> values, std::size_t length, read_notes&) {
   for (auto& value : values) {
     if (f.at_end()) return eof_status;
     const std::string_view line = f.lines[f.pos++];
@@ -301,21 +345,33 @@ void echo(std::string_view prefix, std::string_view path, std::string_view value
                       std::string(trim(value)));
 }
 
-// The value block of a leaf already found: start mark, n values, end mark, echo.
+// The value block of a leaf already found: start mark, n values, end mark, echo, and
+// a warning for values left unset or passed over.
 template <class T, class Read, class Text>
 void read_block(xml_file& f, std::string_view path, std::string_view prefix,
                 std::string_view read_routine, std::span<T> values, Read read, Text text) {
   block_mark(f, path, open_mark_element);
+  read_notes notes;
   if (!values.empty())
-    if (const int status = read(f, values); status != 0)
-      fail_read(read_routine, trim(path), status);
+    if (const int status = read(f, values, notes); status != 0)
+      fail_values(f, read_routine, trim(path), status);
+  const std::size_t last_line = f.pos;
   block_mark(f, path, close_mark_element);
   for (const auto& value : values) echo(prefix, path, text(value));
+  const std::string where = std::string(prefix) + std::string(trim(path)) + "), ";
+  if (notes.unset > 0)
+    module_report::warning(where + string_int(static_cast<long long>(notes.unset)) + " of " +
+                           string_int(static_cast<long long>(values.size())) +
+                           " values left unset by a slash or an empty value");
+  if (notes.extra > 0)
+    module_report::warning(where + "line " + string_int(static_cast<long long>(last_line)) +
+                           " holds " + string_int(static_cast<long long>(notes.extra)) +
+                           " more values than the leaf reads (a decimal comma?)");
 }
 
-auto reals = [](xml_file& f, std::span<double> v) { return read_reals(f, v); };
-auto complexes = [](xml_file& f, std::span<std::complex<double>> v) {
-  return read_complexes(f, v);
+auto reals = [](xml_file& f, std::span<double> v, read_notes& n) { return read_reals(f, v, n); };
+auto complexes = [](xml_file& f, std::span<std::complex<double>> v, read_notes& n) {
+  return read_complexes(f, v, n);
 };
 auto dbl_text = [](double x) { return module_convers::string_dbl(x); };
 auto same = [](const std::string& s) -> std::string_view { return s; };
@@ -446,6 +502,7 @@ void fread_vreal(int unit, std::string_view path, std::span<double> values) {
 void fread_vreal_alloc(int unit, std::string_view path, fem::array1<double>& values, bool realloc) {
   auto& f = file_of(unit);
   const int n = open_leaf(f, path, "fread_vreal_alloc (", "float", -1);
+  check_backed(f, "fread_vreal_alloc (", path, n);
   if (realloc && values.allocated()) values.deallocate();
   if (!values.allocated() && n >= 1) values.allocate(count_of(n), 0.0);
   check_room("fread_vreal_alloc (", path, n, values.size());
@@ -458,7 +515,9 @@ void fread_char(int unit, std::string_view path, std::string& value, std::size_t
   open_leaf(f, path, "fread_char (", std::nullopt, 1);
   read_block(
       f, path, "fread_char (", "fread_char", std::span<std::string>(&value, 1),
-      [length](xml_file& g, std::span<std::string> v) { return read_texts(g, v, length); }, same);
+      [length](xml_file& g, std::span<std::string> v, read_notes& n) {
+        return read_texts(g, v, length, n);
+      }, same);
 }
 
 void fread_vchar(int unit, std::string_view path, std::span<std::string> values,
@@ -468,19 +527,24 @@ void fread_vchar(int unit, std::string_view path, std::span<std::string> values,
   check_room("fread_vchar (", path, n, values.size());
   read_block(
       f, path, "fread_vchar (", "fread_vchar", values.first(count_of(n)),
-      [length](xml_file& g, std::span<std::string> v) { return read_texts(g, v, length); }, same);
+      [length](xml_file& g, std::span<std::string> v, read_notes& n) {
+        return read_texts(g, v, length, n);
+      }, same);
 }
 
 void fread_vchar_alloc(int unit, std::string_view path, fem::array1<std::string>& values,
                        bool realloc, std::size_t length) {
   auto& f = file_of(unit);
   const int n = open_leaf(f, path, "fread_vchar_alloc (", std::nullopt, -1);
+  check_lines(f, "fread_vchar", path, n);
   if (realloc && values.allocated()) values.deallocate();
   if (!values.allocated()) values.allocate(count_of(n));
   check_room("fread_vchar_alloc (", path, n, values.size());
   read_block(
       f, path, "fread_vchar_alloc (", "fread_vchar", values.span().first(count_of(n)),
-      [length](xml_file& g, std::span<std::string> v) { return read_texts(g, v, length); }, same);
+      [length](xml_file& g, std::span<std::string> v, read_notes& n) {
+        return read_texts(g, v, length, n);
+      }, same);
 }
 
 void fread_complex(int unit, std::string_view path, std::complex<double>& value) {
@@ -502,6 +566,7 @@ void fread_vcomplex_alloc(int unit, std::string_view path,
                           fem::array1<std::complex<double>>& values, bool realloc) {
   auto& f = file_of(unit);
   const int n = open_leaf(f, path, "fread_vcomplex_alloc (", "complex", -1);
+  check_backed(f, "fread_vcomplex_alloc (", path, n);
   if (realloc && values.allocated()) values.deallocate();
   if (!values.allocated()) values.allocate(count_of(n));
   check_room("fread_vcomplex_alloc (", path, n, values.size());

@@ -154,7 +154,8 @@ TEST_F(Input, FailuresStopWithTheirMessage) {
     }
     EXPECT_EQ(r.out.find("sparse_"), std::string::npos) << c.what;  // nothing assembled
   }
-  // A frequency too large for a 64-bit real reads as infinite.
+  // A frequency too large for a 64-bit real is refused by the data-file reader, which
+  // names the path, the line and the file.
   case_file data;
   data.frequency = 1e300;
   write_case(data);
@@ -163,7 +164,9 @@ TEST_F(Input, FailuresStopWithTheirMessage) {
   test_support::write_file("case.dat.xml", text);
   const auto r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: readxml: frequency (/Data/Frequency/Frequency) is not a finite number\n");
+  EXPECT_EQ(r.err,
+            "ERROR: fread_real/read (/Data/Frequency/Frequency), not a finite number on line 22 of "
+            "case.dat.xml\n");
 }
 
 // Both element-type groups are written before the check gives up.

@@ -219,6 +219,36 @@ TEST(ConductionFlat, TemperatureTablesReadTheNodalTemperature) {
   }
 }
 
+// A conductivity that is not positive, given or extrapolated from a table at the
+// nodal temperature, would flip the sign of the field: the run stops and names it.
+TEST(ConductionFlat, AConductivityThatIsNotPositiveStopsTheRun) {
+  const grid g;
+  struct material_case {
+    material resistor;
+    std::string err;
+  };
+  const material_case cases[] = {
+      {dc_test::isotropic("resistor", -5.0),
+       "ERROR: matel: conductivity -5.0000000000000000 of the material of subdomain 1 is not positive\n"},
+      {dc_test::table("resistor", {0.0, 100.0}, {1.0, 11.0}),
+       "ERROR: matel: conductivity -4.0000000000000000 of the material of subdomain 1, interpolated at "
+       "temperature -50.000000000000000, is not positive\n"},
+  };
+  for (const auto& k : cases) {
+    case_file c = bar_case();
+    c.currents = {{"feed", {2}, 2.0, 0.01}};
+    c.temperature = "field.mff";
+    std::string text = std::to_string(g.nver()) + "\n";
+    for (int v = 0; v < g.nver(); ++v) text += "-50.0 ";
+    run_case r(c, {k.resistor});
+    test_support::write_file(r.dir / "field.mff", text + "\n");
+    r.result = test_support::run(program + " -xml", r.dir.path());
+    EXPECT_EQ(r.result.status, 1) << r.result.out;
+    EXPECT_EQ(r.result.err, k.err);
+    EXPECT_FALSE(r.exists("fichsol.vtu"));
+  }
+}
+
 // A conductivity table with a kink, sigma = 1 up to 60 degrees and 1 + (T - 60) / 5
 // above, under T = 50 x (the kink inside the triangles of 1 < x < 1.5): the area rules give different conductivities, and an area
 // option outside 1..3 in the dialogue takes the edge-midpoint rule of option 3.

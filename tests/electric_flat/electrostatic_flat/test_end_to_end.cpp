@@ -143,6 +143,39 @@ TEST_P(TwoLayer, CapacitorIsExactOnEveryMeshFormat) {
 INSTANTIATE_TEST_SUITE_P(Meshes, TwoLayer,
                          testing::Values("mesh.mfm", "mesh.mum", "two_layers.unv"));
 
+// A relative permittivity that is not positive would give a potential outside the
+// plates' range: given, or extrapolated from a table (2 at 0, 6 at 100) at -150 degrees,
+// it stops the run and is named.
+TEST(TwoLayerCapacitor, APermittivityThatIsNotPositiveStopsTheRun) {
+  struct material_case {
+    es_test::material upper;
+    std::string err;
+  };
+  const material_case cases[] = {
+      {{"Dielectric", "A constant", "Isotropic", {-4.0}, {}, {}},
+       "ERROR: matel: relative permittivity -4.0000000000000000 of the material of subdomain 2 is not positive\n"},
+      {{"Dielectric", "A temperature dependant table", "Isotropic", {2.0, 6.0}, {}, {0.0, 100.0}},
+       "ERROR: matel: relative permittivity -4.0000000000000000 of the material of subdomain 2, interpolated at "
+       "temperature -150.00000000000000, is not positive\n"},
+  };
+  for (const auto& k : cases) {
+    run_case c;
+    const auto g = two_layer_grid();
+    c.write("mesh.mfm", g.mfm());
+    auto data = two_layer_case("mesh.mfm", 100.0);
+    data.temperature = "cold.mff";
+    std::string temperatures = std::to_string(g.nver()) + "\n";
+    for (int v = 0; v < g.nver(); ++v) temperatures += "-150 ";
+    c.write("cold.mff", temperatures + "\n");
+    c.write("case.dat.xml", data.text());
+    c.write("materials.dat.xml", es_test::materials_text({two_layer_materials[0], k.upper}));
+    const auto r = c.run("-xml case.dat.xml");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.err, k.err);
+    EXPECT_FALSE(c.exists("fichpot.vtu"));
+  }
+}
+
 // The permittivity of the upper layer from a temperature table (2 at 0, 6 at 100) at a
 // uniform 50 degrees: 4, as in the constant case.
 class TemperatureTable : public testing::TestWithParam<std::string> {};

@@ -2,12 +2,14 @@
 // extension, the temperature count, and the faults of the files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "kernel_fixtures.hpp"
 #include "mesh_input.hpp"
 #include "module_writevtu.hpp"
+#include "sequential_records.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -30,9 +32,9 @@ std::string small_mfm() {
 }
 
 // The point data "Temperature" of the rectangle, with `components` values per vertex.
-void write_temperature_vtu(const std::filesystem::path& file, int components) {
+void write_temperature_vtu(const std::filesystem::path& file, int components, double value = 20.0) {
   const auto m = kernel_fixtures::rectangle(2, 1, 2.0, 1.0);
-  const std::vector<double> t(static_cast<std::size_t>(m.nver * components), 20.0);
+  const std::vector<double> t(static_cast<std::size_t>(m.nver * components), value);
   module_writevtu::writevtu(m.nel, m.nver, m.mm, m.z, "triangle", t, "Temperature",
                             components == 1 ? "scalar" : "vector", "node", file.string());
 }
@@ -63,6 +65,45 @@ TEST(ReadMesh, NamesWithoutAKnownExtensionStop) {
     const auto r = test_support::run_inline([&] { kernel2d::read_mesh(c.file, m, mesh_header::nel_nver); });
     EXPECT_EQ(r.status, 1) << c.file;
     EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
+TEST(ReadMesh, NonFiniteCoordinatesAreRefusedAndEmptyRecordsRead) {
+  test_support::scratch_dir dir;
+  std::string text = small_mfm();
+  text.replace(text.find("2.000000 1.000000"), 8, "1d400");
+  test_support::write_file(dir / "inf.mfm", text);
+  auto write_mum = [&](const std::string& name, std::vector<int> header, std::vector<double> z) {
+    sequential_records::output out(dir / name);
+    sequential_records::record r;
+    r.put(header);
+    ASSERT_TRUE(out.write(r));
+    r.clear();
+    r.put(std::vector<int>(9 * static_cast<std::size_t>(header[0]), 1));
+    r.put(z);
+    ASSERT_TRUE(out.write(r));
+    r.clear();
+    r.put(std::vector<int>(static_cast<std::size_t>(header[0]), 1));
+    ASSERT_TRUE(out.write(r));
+    ASSERT_TRUE(out.close());
+  };
+  write_mum("nan.mum", {1, 3}, {0, 0, 1, 0, 0, std::nan("")});
+  write_mum("empty.mum", {0, 0}, {});
+  const struct {
+    std::string file;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"inf.mfm", 1, "inf.mfm), mesh body, not a finite number on line 19\n"},
+      {"nan.mum", 1, "nan.mum: coordinate 2 of vertex 3 is not a finite number\n"},
+      {"empty.mum", 0, ""},
+  };
+  for (const auto& c : cases) {
+    kernel2d::malla_2dp1 m;
+    const auto r = test_support::run_inline(
+        [&] { kernel2d::read_mesh((dir / c.file).string(), m, mesh_header::nel_nver); });
+    EXPECT_EQ(r.status, c.status) << c.file << ": " << r.err;
+    EXPECT_TRUE(r.err.ends_with(c.err)) << c.file << ": " << r.err;
   }
 }
 
@@ -106,7 +147,10 @@ TEST(ReadTemperature, AnMffFileMayLayItsValuesOutInAnyFreeForm) {
 TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
   test_support::scratch_dir dir;
   test_support::write_file(dir / "short.mff", "3 1 2 3\n");
+  test_support::write_file(dir / "inf.mff", "6\n1 2 3\n4 1e999 6\n");
+  test_support::write_file(dir / "huge.mff", "402440240\n 68");
   write_temperature_vtu(dir / "t.vtu", 1);
+  write_temperature_vtu(dir / "nan.vtu", 1, std::nan(""));
   write_temperature_vtu(dir / "vector.vtu", 2);
   const struct {
     std::string file;
@@ -120,6 +164,10 @@ TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
       {(dir / "none.vtu").string(), 6, "STOP Error (temperature): unable open vtu file\n"},
       {(dir / "t.vtu").string(), 5, "STOP Error (temperature): nverteta /= nver\n"},
       {(dir / "vector.vtu").string(), 6, "the point data Temperature has"},
+      {(dir / "inf.mff").string(), 6, "inf.mff), values, not a finite number on line 3\n"},
+      // A count the file cannot hold ends before room is made for it.
+      {(dir / "huge.mff").string(), 402440240, "huge.mff), values, #-1\n"},
+      {(dir / "nan.vtu").string(), 6, "nan.vtu), point data Temperature, the value at vertex 1 is not a finite number\n"},
   };
   for (const auto& c : cases) {
     fem::array1<double> teta;

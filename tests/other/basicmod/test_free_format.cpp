@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "free_format.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -88,6 +89,47 @@ TEST(FreeFormat, QuotedValuesAreWordsOnly) {
   int a = 0, c = 0;
   EXPECT_EQ(read(a, c), free_format::bad_value_status);
   EXPECT_EQ(a, 5);
+}
+
+TEST(FreeFormat, RealsOutOfRangeAreRefusedNotMadeInfinite) {
+  double d = 7;
+  float f = 7;
+  EXPECT_EQ(free_format::to_double("1e309", d), free_format::non_finite_status);
+  EXPECT_EQ(free_format::to_double("-1d999", d), free_format::non_finite_status);
+  EXPECT_EQ(free_format::to_float("1e39", f), free_format::non_finite_status);
+  EXPECT_EQ(d, 7);
+  EXPECT_EQ(f, 7);
+  EXPECT_EQ(free_format::to_double("1e-400", d), 0);  // an underflow is a number
+  EXPECT_EQ(free_format::to_float("3e38", f), 0);
+}
+
+TEST(Answers, NameTheLineOfAValueOutOfRangeAndRefuseControlCharactersInFileNames) {
+  struct answer_case {
+    std::string input;
+    std::string error;
+  };
+  const answer_case cases[] = {
+      {"mesh.mfm\n2.5\n1e400\n",
+       "ERROR: endat/read (value), not a finite number on line 3 of the data input\n"},
+      {"mesh.mfm\n", "ERROR: endat/read (value), end of the data input\n"},
+      {std::string("mesh.mfm\0.vtu\n", 14),
+       "ERROR: endat/read (mesh file name), the file name holds control character 0 on line 1 of the data input\n"},
+      {"'mesh\tb.mfm'\n",
+       "ERROR: endat/read (mesh file name), the file name holds control character 9 on line 1 of the data input\n"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.input);
+    const auto r = test_support::run_inline([&] {
+      free_format::answers ask(in, "endat");
+      std::string name;
+      double x = 0;
+      ask.file_name("mesh file name", name, 245);
+      ask("value", x);
+      ask("value", x);
+    });
+    EXPECT_EQ(r.status, 1) << c.input;
+    EXPECT_EQ(r.err, c.error) << c.input;
+  }
 }
 
 }  // namespace

@@ -267,6 +267,43 @@ TEST_F(MeshFile, MumFileEndingEarlyGivesTheStatusOfItsGroup) {
   EXPECT_EQ(mesh::mesh_read_unformatted(path("none.mum"), r), 1);
 }
 
+// Damaged and hostile files: each refused with its code and a message naming its fault,
+// without allocating what the file cannot hold.
+TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
+  write_file(dir / "inf.mfm",
+             "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1e309 1 0 1.5\n5 7\n");
+  write_file(dir / "huge.mfm", "2000000000 4 2000000000 2 3 3 3 0\n1 2 3\n");
+  write_file(dir / "empty.mfm", "0 0 0 2 3 3 3 0\n1 2 3\n\n");  // reads with no targets
+  mesh::mfm_mesh inf = square();
+  inf.z(2, 3) = -std::numeric_limits<double>::infinity();
+  write_mum(path("inf.mum"), inf, false);
+  mesh::mfm_mesh empty;  // every count 0: empty records, nothing to copy
+  write_mum(path("empty.mum"), empty, false);
+  struct hostile_case {
+    std::string file;
+    int status;
+    std::string message_end;
+  };
+  const hostile_case cases[] = {
+      {"inf.mfm", 3, ": not a finite number on line 5"},
+      {"huge.mfm", 3, ": the header announces more values than the file's 40 bytes can hold"},
+      {"inf.mum", 3, ": mesh file " + path("inf.mum") + ": coordinate 2 of vertex 3 is not a finite number"},
+      {"empty.mum", 0, ""},
+      {"empty.mfm", 0, ""},
+  };
+  for (const auto& c : cases) {
+    mesh::mfm_mesh m;
+    std::string message;
+    testing::internal::CaptureStdout();
+    const int status = c.file.ends_with(".mum") ? mesh::mesh_read_unformatted(path(c.file), m, &message)
+                                                : mesh::mesh_read(path(c.file), m, &message);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status) << c.file;
+    EXPECT_TRUE(message.ends_with(c.message_end)) << message;
+    if (c.file == "huge.mfm") EXPECT_FALSE(m.z.allocated());
+  }
+}
+
 TEST_F(MeshFile, ArrayReadersStatuses) {
   int a[8] = {};
   write_file(dir / "h.mfm", "2 4\n4\n");

@@ -450,6 +450,14 @@ std::vector<bad_file> bad_files() {
       {"element record that is no number", square + dataset(2412, "        10       4x1\n"),
        "dataset_2412/read, #5010"},
       {"file ending after a delimiter", square + "    -1\n", "unv/search_datast_type, #-1"},
+      {"coordinate out of range", "    -1\n  2411\n" + i10({1, 1, 1, 11}) + e25(0, 0, 0) + i10({2, 1, 1, 11}) +
+                                      "   1.0D+999\n    -1\n",
+       "dataset_2411/read, not a finite number on line 6"},
+      // The count is believed only as far as the file bears it out: no room is made for it.
+      {"group count the file does not hold",
+       square + tri + "    -1\n  2467\n" + i10({5, 0, 0, 0, 0, 0, 0, 1000000000}) + "x\n" + i10({8, 10, 0, 0}) +
+           "    -1\n",
+       "dataset_2467/read, #-1"},
   };
 }
 
@@ -462,6 +470,24 @@ TEST_F(UnvTest, FaultyFilesStopWithTheirMessageAndStatusOne) {
     EXPECT_EQ(run.err, "ERROR: " + bad.message + "\n");
     EXPECT_FALSE(r.mm.allocated());
   }
+}
+
+// Labels up to 2^31 - 1 among few nodes and elements are mapped, not used as table
+// indices: the vertices are numbered by ascending label.
+TEST_F(UnvTest, LargestLabelsAreMappedWhenOutOfProportion) {
+  const int top = 2147483647;
+  const std::string text = nodes({{top, 0, 0, 0}, {1, 1, 0, 0}, {7, 1, 1, 0}}) +
+                           elements({{top, 41, {top, 1, 7}}}) +
+                           groups({{3, "corner", {{7, top}}}, {4, "plate", {{8, top}}}});
+  unv_arrays r;
+  const auto run = read(text, r);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(r.nnod, 3);
+  EXPECT_EQ(r.nver, 3);
+  EXPECT_EQ(flat(r.mm), (std::vector<int>{3, 1, 2}));  // labels 2^31 - 1, 1, 7
+  EXPECT_EQ(r.z.vec(), (std::vector<double>{1, 0, 1, 1, 0, 0}));  // by ascending label
+  EXPECT_EQ(flat(r.nrv), (std::vector<int>{3, 0, 0}));
+  EXPECT_EQ(flat(r.nsd), (std::vector<int>{4}));
 }
 
 TEST_F(UnvTest, MissingFileStops) {

@@ -239,6 +239,63 @@ TEST_F(ReadTest, TheEndOfTheFileInsideAValueBlock) {
   EXPECT_EQ(r.err, "ERROR: fread_vchar/read (/V), #-1\n");
 }
 
+// Hostile and mistaken values: refused with their file and line, or read with a warning.
+TEST_F(ReadTest, ValuesOutOfRangeAndCountsTheFileCannotHold) {
+  const std::string text =
+      declaration + member("menu", "D",
+                           leaf("Big", real1, {"-1e309"}) +
+                               leaf("Huge", "type=\"float\" totalnum=\"1000000000\"", {"1 2"}) +
+                               leaf("Names", "totalnum=\"1000000000\"", {"a"}) +
+                               leaf("Z", "type=\"complex\" totalnum=\"1\"", {"(1d999, 0)"}));
+  double x = 0;
+  fem::array1<double> v;
+  fem::array1<std::string> t;
+  fem::array1<std::complex<double>> z;
+  struct bad_case {
+    std::function<void(int)> read;
+    std::string err;
+  };
+  const bad_case cases[] = {
+      {[&](int u) { xml::fread_real(u, "/D/Big", x); },
+       "fread_real/read (/D/Big), not a finite number on line 5 of t.dat.xml"},
+      {[&](int u) { xml::fread_vreal_alloc(u, "/D/Huge", v, true); },
+       "fread_vreal_alloc (/D/Huge), totalnum 1000000000 is more values than the rest of t.dat.xml holds"},
+      {[&](int u) { xml::fread_vchar_alloc(u, "/D/Names", t, true); }, "fread_vchar/read (/D/Names), #-1"},
+      {[&](int u) { xml::fread_complex(u, "/D/Z", z(1)); },
+       "fread_complex/read (/D/Z), not a finite number on line 20 of t.dat.xml"},
+  };
+  z.allocate(1);
+  for (const auto& c : cases) {
+    const auto r = on_file(text, c.read);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.err, "ERROR: " + c.err + "\n");
+  }
+  EXPECT_FALSE(v.allocated());
+}
+
+TEST_F(ReadTest, ADecimalCommaOrASlashIsReadWithAWarningNamingThePath) {
+  const std::string text =
+      declaration + member("menu", "D",
+                           leaf("Comma", real1, {"4,5"}) + leaf("Slash", real1, {"/"}) +
+                               leaf("Gap", "type=\"float\" totalnum=\"3\"", {"1,,3"}));
+  double x = -1;
+  auto r = on_file(text, [&](int u) { xml::fread_real(u, "/D/Comma", x); });
+  EXPECT_EQ(x, 4.0);
+  EXPECT_EQ(r.out, opened + "INFO: fread_real (/D/Comma), 4.0000000000000000\n"
+                   "WARNING: fread_real (/D/Comma), line 5 holds 1 more values than the leaf reads "
+                   "(a decimal comma?)\n");
+  r = on_file(text, [&](int u) { xml::fread_real(u, "/D/Slash", x); });
+  EXPECT_EQ(x, 4.0);  // left as it was
+  EXPECT_NE(r.out.find("WARNING: fread_real (/D/Slash), 1 of 1 values left unset by a slash or an empty value\n"),
+            std::string::npos)
+      << r.out;
+  fem::array1<double> v;
+  r = on_file(text, [&](int u) { xml::fread_vreal_alloc(u, "/D/Gap", v, true); });
+  EXPECT_NE(r.out.find("WARNING: fread_vreal_alloc (/D/Gap), 1 of 3 values left unset"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST_F(ReadTest, Texts) {
   std::string mesh;
   fem::array1<std::string> refs;
