@@ -303,7 +303,9 @@ TEST(ConductionSolid, DialogueRefusesTheDirectSolverAndUnknownFunctions) {
   // A potential that is not a finite number.
   r = c.run("", head + "1\n0\n1\n0\n2\n1\n0\n2\n1e999\n" + tail + "0\n1e-50\n1000\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Potential B.C. by constant entry 2 (reference 2) has the value"), std::string::npos) << r.err;
+  // The dialogue's reader refuses it where it is read, naming the answer's line.
+  EXPECT_NE(r.err.find("(Potential B.C. by constant value), not a finite number on line 13"), std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
 }
 
