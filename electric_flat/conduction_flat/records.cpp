@@ -13,9 +13,6 @@ using module_convers::string_int;
 
 void check_data(const input_data& data) {
   const auto& opt = data.opt;
-  if (opt.iop < 1 || opt.iop > 3)
-    module_report::fail("conduction_flat: area quadrature option iop = " + string_int(opt.iop) +
-                         " is not 1 (barycentre), 2 (vertices) or 3 (edge midpoints)");
   if (opt.iopf != 1 && opt.iopf != 2)
     module_report::fail("conduction_flat: line quadrature option iopf = " + string_int(opt.iopf) +
                          " is not 1 (two-point Gauss) or 2 (end points)");

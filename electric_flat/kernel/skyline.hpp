@@ -65,11 +65,11 @@ void ens(const fem::array1<std::int64_t>& mua, const complex_element_matrix& ae,
 // taken as zero: the system is singular there. In exact arithmetic the last pivot of a
 // singular system (a part of the domain whose potential nothing fixes) is 0; in floating
 // point it keeps the round-off of the rows eliminated before it, which grows with their
-// number. Measured on Laplacians of the unit square (121 to 251001 vertices, in mesh and
-// reverse Cuthill-McKee orders) that round-off stays below n·eps/3, so 16·n·eps leaves a
+// number. Measured on Laplacians of the unit square (121 to 251001 vertices, numbered
+// row by row and shuffled) that round-off stays below n·eps/3, so 16·n·eps leaves a
 // margin of 50 or more, while the relative pivots of the same problems with one vertex
-// fixed stay above 0.1 (and a strip N cells long, the hardest well-posed case of this
-// kind, gives down to about 1/N). Being relative, the test treats the 1e50 penalty rows and
+// fixed stay above 0.1 (a strip N cells long, the hardest well-posed case of this kind,
+// gives down to about 1/N). Being relative, the test treats the 1e50 penalty rows and
 // permittivities of order 1e-11 alike. Coefficients that differ by many orders of
 // magnitude can leave more round-off than this; the programs' own checks of problems
 // with no Dirichlet value come first.

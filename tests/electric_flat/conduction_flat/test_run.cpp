@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 using dc_test::case_file;
 using dc_test::grid;
 using dc_test::material;
+using dc_test::real;
 
 const std::string program = CONDUCTION_FLAT_PROGRAM;
 
@@ -215,6 +217,33 @@ TEST(ConductionFlat, TemperatureTablesReadTheNodalTemperature) {
     expect_field(r.vtk("Jcn1.vtu"), "Current density (A/m^2)", 3,
                  [](double, double) { return std::array<double, 2>{-400, 0}; }, 1e-7, file);
   }
+}
+
+// A conductivity table with a kink, sigma = 1 up to 60 degrees and 1 + (T - 60) / 5
+// above, under T = 50 x (the kink inside the triangles of 1 < x < 1.5): the area rules give different conductivities, and an area
+// option outside 1..3 in the dialogue takes the edge-midpoint rule of option 3.
+TEST(ConductionFlat, AnAreaRuleOutsideOneToThreeIsTheEdgeMidpointRule) {
+  const grid g;
+  std::string field = std::to_string(g.nver());
+  for (int v = 1; v <= g.nver(); ++v) field += " " + real(50 * g.x(v));
+  std::map<int, std::string> potential;
+  for (const int iop : {1, 3, 4, 7, 0}) {
+    const std::string dialogue = "mesh.mfm\nfichsol\nfiche\nfichdc\n"
+                                 "1\n0\n1\n0\n1\n4\n0.0\n"  // Dirichlet: the left line at 0 V
+                                 "0\n"                        // no normal current density
+                                 "1\n1\n1\n2\n2.0\n0.01\n"   // 2 A in through the right line
+                                 + std::to_string(iop) + "\n1\n"
+                                 "1\n1\n3\n3\n0 1 1\n60 1 1\n100 9 9\n"  // the table
+                                 "field.mff\n";
+    case_file c = bar_case();
+    run_case r(c, {}, g, "", "");
+    test_support::write_file(r.dir / "field.mff", field + "\n");
+    r.result = test_support::run(program, r.dir.path(), dialogue);
+    ASSERT_EQ(r.result.status, 0) << iop << "\n" << r.result.out << r.result.err;
+    potential[iop] = test_support::read_file(r.dir / "fichsol");
+  }
+  EXPECT_NE(potential[1], potential[3]);
+  for (const int iop : {4, 7, 0}) EXPECT_EQ(potential[iop], potential[3]) << iop;
 }
 
 TEST(ConductionFlat, ProblemsWithoutDirichletLineEndWithTheirBlockAndStatusOne) {
