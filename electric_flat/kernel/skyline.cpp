@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -35,7 +36,8 @@ inline std::string value_text(complex a) {
 
 }  // namespace
 
-void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of) {
+void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of,
+          std::span<const dense_block> blocks) {
   const auto n = static_cast<std::size_t>(nver);
   if (!mua.allocated() || mua.size() != n + 1) mua.allocate(n + 1);
   const auto row = [&](int v) { return row_of.empty() ? v : row_of[static_cast<std::size_t>(v) - 1]; };
@@ -47,6 +49,14 @@ void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver
     for (const int r : {r1, r2, r3}) {
       index& m = mua(static_cast<std::size_t>(r) + 1);
       m = std::min(m, a);
+    }
+  }
+  for (const auto& block : blocks) {
+    index least = std::numeric_limits<index>::max();
+    for (const int v : block.reach) least = std::min<index>(least, row(v));
+    for (const int v : block.vertices) {
+      index& m = mua(static_cast<std::size_t>(row(v)) + 1);
+      m = std::min(m, least);
     }
   }
   mua(1) = 0;
@@ -207,7 +217,20 @@ void basic_skyline_system<T>::add(const basic_element_matrix<T>& ae, const std::
 }
 
 template <class T>
-void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order) {
+void basic_skyline_system<T>::add(int u, int v, T w) {
+  int r = row(u), s = row(v);
+  if (s > r) std::swap(r, s);
+  const index last = mua(static_cast<std::size_t>(r) + 1);
+  const index p = last - r + s;
+  if (p <= mua(static_cast<std::size_t>(r)))
+    module_report::fail("skyline_system::add, the pair of vertices " + module_convers::string_int(u) + " and " +
+                        module_convers::string_int(v) + " is outside the profile");
+  c(static_cast<std::size_t>(p)) += w;
+}
+
+template <class T>
+void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order,
+                   std::span<const dense_block> blocks) {
   const int n = mesh.nver;
   system.n = n;
   system.perm.deallocate();
@@ -223,14 +246,14 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
       if (!used[static_cast<std::size_t>(v)]) system.unused.push_back(v);
 
     system.mua.deallocate();
-    cmua(system.mua, mesh.mm, mesh.nel, n);
-    if (order == ordering::automatic && n > 2) {
-      const std::vector<int> rcm = reverse_cuthill_mckee(build_vertex_graph(mesh.mm, mesh.nel, n));
+    cmua(system.mua, mesh.mm, mesh.nel, n, {}, blocks);
+    // A candidate order (order[i] the vertex of row i+1) replaces the kept one when its
+    // profile is smaller; the mesh's own order is kept unless another is smaller.
+    const auto try_order = [&](const std::vector<int>& rcm) {
       std::vector<int> row_of(static_cast<std::size_t>(n));
       for (std::size_t i = 0; i < rcm.size(); ++i) row_of[static_cast<std::size_t>(rcm[i]) - 1] = static_cast<int>(i) + 1;
       fem::array1<index> mua;
-      cmua(mua, mesh.mm, mesh.nel, n, row_of);
-      // The mesh's own order is kept unless the new one is smaller.
+      cmua(mua, mesh.mm, mesh.nel, n, row_of, blocks);
       if (mua(static_cast<std::size_t>(n) + 1) < system.mua(static_cast<std::size_t>(n) + 1)) {
         system.mua = std::move(mua);
         system.perm.allocate(static_cast<std::size_t>(n));
@@ -239,6 +262,19 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
           system.perm(i + 1) = rcm[i];
           system.iperm(static_cast<std::size_t>(rcm[i])) = static_cast<int>(i) + 1;
         }
+      }
+    };
+    if (order == ordering::automatic && n > 2) {
+      const vertex_graph graph = build_vertex_graph(mesh.mm, mesh.nel, n);
+      const std::vector<int> rcm = reverse_cuthill_mckee(graph);
+      try_order(rcm);
+      if (!blocks.empty()) {
+        std::vector<std::vector<int>> groups;
+        for (const auto& block : blocks) groups.push_back(block.reach);
+        for (const double at : {0.0, 0.25, 0.5, 0.75, 1.0}) try_order(gathered(rcm, groups, at));
+        std::vector<int> hub = reverse_cuthill_mckee(with_hubs(graph, groups));
+        std::erase_if(hub, [n](int v) { return v > n; });
+        try_order(hub);
       }
     }
   });
@@ -303,8 +339,8 @@ void solve(const basic_skyline_system<T>& system, fem::array1<T>& b) {
 
 template struct basic_skyline_system<double>;
 template struct basic_skyline_system<complex>;
-template void build_profile(skyline_system&, const malla_2dp1&, ordering);
-template void build_profile(complex_skyline_system&, const malla_2dp1&, ordering);
+template void build_profile(skyline_system&, const malla_2dp1&, ordering, std::span<const dense_block>);
+template void build_profile(complex_skyline_system&, const malla_2dp1&, ordering, std::span<const dense_block>);
 template void alloc_matrix(skyline_system&, std::string_view);
 template void alloc_matrix(complex_skyline_system&, std::string_view);
 template void factorize(skyline_system&);

@@ -47,13 +47,23 @@ using complex_element_matrix = basic_element_matrix<std::complex<double>>;
 
 // ---- plain routines --------------------------------------------------------------------
 
+// Vertices whose unknowns are all coupled to one another besides the triangles that join
+// them (a conductor whose current ties its whole cross-section together): the rows of
+// `vertices` reach back to the least row among `reach`, which holds them and the vertices
+// of whatever else they are coupled to (the other member of a go/return pair).
+struct dense_block {
+  std::vector<int> vertices;
+  std::vector<int> reach;
+};
+
 // Skyline pointers of the vertex graph of mm: row r holds columns m(r)..r, m(r) the
 // least vertex sharing a triangle with r (r itself when none does); mua(1) = 0 and
 // mua(r+1) = mua(r) + r - m(r) + 1, the diagonal at mua(r+1). `mua` is (re)sized to
 // nver+1. With `row_of` (1-based: row_of[v-1] is the row of vertex v) the rows are
-// those of the renumbered unknowns.
+// those of the renumbered unknowns. The rows of each dense block are widened to the
+// least row of its reach.
 void cmua(fem::array1<std::int64_t>& mua, const fem::array2<int>& mm, int nel, int nver,
-          std::span<const int> row_of = {});
+          std::span<const int> row_of = {}, std::span<const dense_block> blocks = {});
 
 // Adds the symmetric element matrix of the triangle with rows v(1..3) into c.
 void ens(const fem::array1<std::int64_t>& mua, const element_matrix& ae, const std::array<int, 3>& v,
@@ -115,14 +125,23 @@ struct basic_skyline_system {
   T& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
   // ens with the triangle's vertex numbers.
   void add(const basic_element_matrix<T>& ae, const std::array<int, 3>& vertices);
+  // Adds w to the entry that couples vertices u and v (once: the matrix is symmetric).
+  // A pair outside the profile is a fault of the caller and ends the run.
+  void add(int u, int v, T w);
 };
 using skyline_system = basic_skyline_system<double>;
 using complex_skyline_system = basic_skyline_system<std::complex<double>>;
 
-// Numbers the unknowns and builds the pointers of the mesh's vertex graph. A failed
-// allocation of the pointers writes "Error while allocating array mua" and nver+1.
+// Numbers the unknowns and builds the pointers of the mesh's vertex graph, with the
+// dense blocks given. Besides the mesh order and reverse Cuthill-McKee, with blocks it
+// tries two orders that number each block's reach in one piece: reverse Cuthill-McKee
+// with the reach brought together where its first vertex stands, and reverse
+// Cuthill-McKee on the graph in which each reach is joined to one extra node. It keeps
+// the smallest profile.
+// A failed allocation of the pointers writes "Error while allocating array mua" and nver+1.
 template <class T>
-void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order = ordering::automatic);
+void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order = ordering::automatic,
+                   std::span<const dense_block> blocks = {});
 
 // Allocates c (mua(n+1) zeros). A failure writes `failure` followed by the size on
 // standard output and ends the run (status 1).

@@ -63,12 +63,7 @@ void endat(std::istream& in, magnetic2d::input_data& data) {
   free_format::answers ask(in, std::string(reader_name), true);
   // Answers whose question lines are written apart from the read.
   free_format::answers quiet(in, std::string(reader_name));
-  auto& files = data.files;
-  ask.text("File containing the mesh?", files.fichma, fich_electros::name_length);
-  ask.text("File for the solution?", files.fichsol, fich_electros::name_length);
-  ask.text("File for the current density?", files.fichdensc, fich_electros::name_length);
-  ask.text("File for the magnetic field?", files.fichcampm, fich_electros::name_length);
-  ask.text("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
+  magnetic2d::read_qa_file_names(ask, data.files);
 
   conditions(ask, "Number of Dirichlet references?",
              {"Reference number and mode (1:function, 2:constant)?", "Solution constant value?", true},
@@ -85,10 +80,7 @@ void endat(std::istream& in, magnetic2d::input_data& data) {
   data.opt.iopteta = 0;
   magnetic2d::read_qa_materials(ask, quiet, data.permagrel, data.nl, "number of points for arrays h and b?");
 
-  std::cout << "Quadrature formula for 2D integrals\n1: baricenter, 2:vertices, 3: mid-points" << std::endl;
-  quiet("Quadrature formula for 2D integrals", data.opt.iop);
-  std::cout << "Quadrature formula for line integrals\n1: two-points Gauss rule, 2: trapeizodal rule" << std::endl;
-  quiet("Quadrature formula for line integrals", data.opt.iopf);
+  magnetic2d::read_qa_quadrature(quiet, data.opt);
 }
 
 }  // namespace fluxfield_flat

@@ -7,6 +7,7 @@
 #include "comprobaciones.hpp"
 #include "magnetic_input.hpp"
 #include "mesh_input.hpp"
+#include "mesh_references.hpp"
 #include "module_convers.hpp"
 #include "module_fem_extract_real.hpp"
 #include "module_report.hpp"
@@ -115,6 +116,16 @@ void read_mesh(const magnetic2d::input_data& data, kernel2d::malla_2dp1& mesh) {
   kernel2d::read_mesh(data.files.fichma, mesh, kernel2d::mesh_header::nel_nver);
 }
 
+void check_references(const magnetic2d::input_data& data, const kernel2d::malla_2dp1& mesh) {
+  using kernel2d::reference_kind;
+  const kernel2d::mesh_references carried(mesh);
+  carried.warn_missing(reference_kind::line, "Dirichlet B.C.", data.dirichlet_bc.refs);
+  carried.warn_missing(reference_kind::line, "Neumann B.C.", data.neumann_bc.refs);
+  carried.warn_missing(reference_kind::subdomain, "volumetric current source", data.sourcevol.refs);
+  carried.warn_missing(reference_kind::line, "surface current source", data.sourcesur.refs);
+  carried.warn_missing(reference_kind::subdomain, "material", data.permagrel.references());
+}
+
 void solve(const kernel2d::malla_2dp1& mesh, const magnetic2d::input_data& data, electros_2d::magnetic_state& s,
            nolineal::state& nl) {
   magnetic2d::alloc_after_mesh(mesh, s);
@@ -156,6 +167,7 @@ void run(std::span<const std::string> args) {
   read_data(args, data);
   check_data(data);
   read_mesh(data, mesh);
+  check_references(data, mesh);
   solve(mesh, data, state, nl);
   write_results(mesh, data, state);
   std::cout << "END OF THE PROGRAM" << std::endl;

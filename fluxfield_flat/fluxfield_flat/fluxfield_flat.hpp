@@ -19,6 +19,9 @@ void read_data(std::span<const std::string> args, magnetic2d::input_data& data);
 void check_data(const magnetic2d::input_data& data);
 // The mesh by its file extension (mfm, mum, unv).
 void read_mesh(const magnetic2d::input_data& data, kernel2d::malla_2dp1& mesh);
+// A warning line for each condition, source or material entry whose reference the mesh
+// lacks; the run goes on (Dirichlet data on no edge at all stop it in solve).
+void check_references(const magnetic2d::input_data& data, const kernel2d::malla_2dp1& mesh);
 // Arrays, H-B set-up, tables, profile and matrix, then the solution and the fields.
 void solve(const kernel2d::malla_2dp1& mesh, const magnetic2d::input_data& data, electros_2d::magnetic_state& s,
            nolineal::state& nl);

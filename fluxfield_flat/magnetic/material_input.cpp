@@ -148,4 +148,19 @@ void read_qa_materials(free_format::answers& ask, free_format::answers& quiet,
   }
 }
 
+void read_qa_file_names(free_format::answers& ask, fich_electros::magnetic_files& files) {
+  ask.text("File containing the mesh?", files.fichma, fich_electros::name_length);
+  ask.text("File for the solution?", files.fichsol, fich_electros::name_length);
+  ask.text("File for the current density?", files.fichdensc, fich_electros::name_length);
+  ask.text("File for the magnetic field?", files.fichcampm, fich_electros::name_length);
+  ask.text("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
+}
+
+void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt) {
+  std::cout << "Quadrature formula for 2D integrals\n1: baricenter, 2:vertices, 3: mid-points" << std::endl;
+  quiet("Quadrature formula for 2D integrals", opt.iop);
+  std::cout << "Quadrature formula for line integrals\n1: two-points Gauss rule, 2: trapeizodal rule" << std::endl;
+  quiet("Quadrature formula for line integrals", opt.iopf);
+}
+
 }  // namespace magnetic2d

@@ -35,4 +35,11 @@ void read_qa_materials(free_format::answers& ask, free_format::answers& quiet,
                        derivados::permeability_table& permagrel, nolineal::inputs& nl,
                        std::string_view points_question);
 
+// What else the question-answer files of both magnetic programs share: the five file
+// names at their start ("File containing the mesh?", then the files for the solution, the
+// current density, the magnetic field and the magnetic induction), and the area and line
+// rules, each read after its two lines of explanation.
+void read_qa_file_names(free_format::answers& ask, fich_electros::magnetic_files& files);
+void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt);
+
 }  // namespace magnetic2d

@@ -127,7 +127,7 @@ void conductors(asker& q, std::vector<derivados::conductor_input>& list, bool vo
     c.refs.assign(static_cast<std::size_t>(std::max(nrefs, 0)), 0);
     asker::say("Domain references");
     q.ask.list("Domain references", c.refs);
-    std::cout << ' ';
+    // One line: each number after one blank (the first after the line's own).
     for (const int r : c.refs) std::cout << ' ' << std::setw(11) << r;
     std::cout << std::endl;
     c.rms = q.real(voltage ? "RMS voltage drop value" : "RMS intensity value");

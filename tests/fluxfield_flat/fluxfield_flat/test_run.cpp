@@ -190,11 +190,22 @@ TEST(FluxfieldFlatRun, MeshFormatsGiveTheSamePotential) {
   }
 }
 
+// References the mesh lacks: one warning line per entry, the run goes on; a material
+// whose subdomain has no triangle writes files without cells.
 TEST(FluxfieldFlatRun, MaterialWithoutTrianglesWritesEmptyFiles) {
   auto c = slab_case();
   c.materials.push_back({"9", "core"});
+  c.dirichlet[0].parts[0].refs.push_back(12);
+  c.surface_density = {{"sheet", {flux_test::constant({13}, 1.0)}}};
   const run_case r(c, core, slab_grid());
   ASSERT_EQ(r.result.status, 0) << r.result.err;
+  const std::string all = r.result.out + r.result.err;
+  EXPECT_NE(all.find("WARNING: Dirichlet B.C. entry 3: line reference 12 is on no edge of the mesh"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("WARNING: surface current source entry 1: line reference 13 is on no edge of the mesh"),
+            std::string::npos);
+  EXPECT_NE(all.find("WARNING: material entry 3: subdomain reference 9 is on no triangle of the mesh"),
+            std::string::npos);
   const auto b = r.vtk("out_induc_J9.vtu");
   EXPECT_TRUE(b.cells.empty());
   EXPECT_TRUE(b.points.empty());
