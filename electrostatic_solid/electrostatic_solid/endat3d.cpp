@@ -390,16 +390,18 @@ void endat3d(std::istream& in, input_data& data) {
   say("1: Direct method, 0 : Conjugate gradient");
   ask("linear solver option", opt.iopsl);
   echo(opt.iopsl);
+  // Only the conjugate gradient exists: any other answer would hand on a zero potential.
   if (opt.iopsl == 1)
     module_report::fail("endat3d: the direct method (option 1) is not available: answer 0 for the conjugate gradient");
-  if (opt.iopsl == 0) {
-    say("Corvengence error in CG");
-    ask("conjugate-gradient tolerance", opt.epscg);
-    echo(opt.epscg);
-    say("Maximum number of iterations in CG");
-    ask("conjugate-gradient iteration limit", opt.nitcg);
-    echo(opt.nitcg);
-  }
+  if (opt.iopsl != 0)
+    module_report::fail("endat3d: linear solver option " + module_convers::string_int(opt.iopsl) +
+                        " is not available: answer 0 for the conjugate gradient");
+  say("Corvengence error in CG");
+  ask("conjugate-gradient tolerance", opt.epscg);
+  echo(opt.epscg);
+  say("Maximum number of iterations in CG");
+  ask("conjugate-gradient iteration limit", opt.nitcg);
+  echo(opt.nitcg);
   std::cout.flush();
 }
 

@@ -211,11 +211,11 @@ double norl2_3d(const malla_3dp1& mesh, std::span<const double> u) {
 void wrtcmpv(int n, const fem::array2<double>& v, std::string_view file) {
   kernel2d::result_file out("wrtcmpv", file, std::ios::out);
   auto& s = out.stream();
-  s << n << '\n';
+  // One record: the count and every component on one line.
+  s << n;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i)
-    s << module_convers::string_real(static_cast<float>(v(1, i))) << ' '
-      << module_convers::string_real(static_cast<float>(v(2, i))) << ' '
-      << module_convers::string_real(static_cast<float>(v(3, i))) << '\n';
+    for (std::size_t c = 1; c <= 3; ++c) s << ' ' << module_convers::string_real(static_cast<float>(v(c, i)));
+  s << '\n';
   out.close();
 }
 

@@ -67,8 +67,8 @@ void ef(const malla_3dp1& mesh, const fem::array1<double>& sol, fem::array2<doub
 // at the six edge midpoints.
 double norl2_3d(const malla_3dp1& mesh, std::span<const double> u);
 
-// Writes the text file: n, then the three components of each of the n elements in
-// single precision. A file that cannot be written ends the run and is not left behind.
+// Writes the text file as one free-format record (one line): n, then the three
+// components of each of the n elements in single precision, blank-separated. A file that cannot be written ends the run and is not left behind.
 void wrtcmpv(int n, const fem::array2<double>& v, std::string_view file);
 
 }  // namespace kernel3d

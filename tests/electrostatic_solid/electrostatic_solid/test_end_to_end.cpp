@@ -82,8 +82,10 @@ void expect_two_layer(const run_case& c, const solid_test::tet_mesh& m, double v
   }
   const auto field = test_support::read_vtk(c.dir / "fichgradpot.vtu");
   EXPECT_EQ(field.point_data.at("Electric field (V/m)").components, 3);
-  // One record: the count, then the values on the same line.
+  // One record each: the count, then the values on the same line.
   EXPECT_EQ(c.read("fichpot").substr(0, std::to_string(m.nver()).size() + 1), std::to_string(m.nver()) + " ");
+  const std::string gradient = c.read("fichgradpot");
+  EXPECT_EQ(gradient.find('\n'), gradient.size() - 1);
 }
 
 TEST(SolidEndToEnd, TwoLayerPlateCapacitorIsExactOnTextAndBinaryMeshes) {

@@ -416,6 +416,8 @@ TEST(SolidInput, DialogueStopsAndRefusals) {
        "STOP Incorrect relative electric permitivity option: only 1 , 2 , 3\n"},
       {"DirectMethod", "0\n0\n2\n1\n0\n0\n0\n0\n1\n1\n2\n1 1 1\n1\n",
        "ERROR: endat3d: the direct method (option 1) is not available: answer 0 for the conjugate gradient\n"},
+      {"SolverOptionTwo", "0\n0\n2\n1\n0\n0\n0\n0\n1\n1\n2\n1 1 1\n2\n",
+       "ERROR: endat3d: linear solver option 2 is not available: answer 0 for the conjugate gradient\n"},
       {"EndOfInput", "0\n0\n2\n", "ERROR: endat3d/read (boundary quadrature option), end of the data input\n"},
   };
   for (const auto& k : cases) {
