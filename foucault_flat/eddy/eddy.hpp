@@ -38,6 +38,29 @@ void punteros(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& 
 // The angular frequency and the non-conducting flags.
 void preveddy(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& t, solver& s);
 
+// ---- the axisymmetric geometry -------------------------------------------------------
+
+// Radii of magnitude up to this (1e-6 in single precision) lie on the axis.
+inline constexpr double axis_tolerance = static_cast<double>(1e-6f);
+
+// value/r, and 0 on the axis: u = r·A_θ → A_θ, a voltage per radian → E_θ.
+std::complex<double> radial(std::complex<double> value, double r);
+// Divides a nodal field by the vertex radii (u → A_θ); the planar field is left as it is.
+void to_potential(const kernel2d::malla_2dp1& mesh, const input_data& data, fem::array1<std::complex<double>>& f);
+// The radius of a triangle's barycentre.
+double barycentre_radius(const kernel2d::malla_2dp1& mesh, const kernel2d::triangle& t);
+// The weight of a triangle in the element matrices and conductor loads: 1 planar,
+// 1/r_b axisymmetric (the weak form integrated over dr·dz).
+double weight(const kernel2d::malla_2dp1& mesh, const input_data& data, const kernel2d::triangle& t);
+// The peak voltage of a voltage-driven conductor as its loads use it: √2·V·e^{iθ} per
+// metre, or per radian (the voltage of one turn over 2π).
+std::complex<double> conductor_voltage(const input_data& data, const derivados::conductor_input& c);
+
+// The axisymmetric mesh lies in r >= 0, and no current-driven conductor reaches the axis
+// (its voltage term V/r is singular there): ends the run with a message otherwise. Axis
+// vertices without a Dirichlet condition get a warning line.
+void check_axisymmetric_mesh(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb);
+
 // ---- materials and element matrices --------------------------------------------------
 
 // The magnetic constant (the single-precision value) and the two-point Gauss abscissa
@@ -62,7 +85,12 @@ void matel1(int iop, const triangle& t, int ref, const input_data& data, kernel2
 void matel2(int iop, const triangle& t, double omega, int ref, const input_data& data, const tables& tb,
             kernel2d::element_matrix& ae);
 
-// Assembles the complex matrix stiffness + i·conductivity.
+// The axisymmetric ones: the barycentre rule with the weight 1/r_b.
+void matel1a(const triangle& t, double rb, int ref, const input_data& data, kernel2d::element_matrix& ae);
+void matel2a(const triangle& t, double rb, double omega, int ref, const input_data& data, const tables& tb,
+             kernel2d::element_matrix& ae);
+
+// Assembles the complex matrix stiffness + i·conductivity (axisymmetric: matel1a, matel2a).
 void cmrds(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb, solver& s);
 
 // Penalty on the diagonals of the Dirichlet vertices.
@@ -120,11 +148,19 @@ void sistluc(int lda, int n, std::span<const int> ip, std::span<const int> iq, s
 
 // ---- fields and integrals ------------------------------------------------------------
 
-// B = curl(A e_z) and H = B/μ per triangle.
+// B = curl(A e_z) and H = B/μ per triangle: (B_x, B_y) = (∂A/∂y, −∂A/∂x).
 void calrot(const kernel2d::malla_2dp1& mesh, solver& s);
 void calcampomag(const kernel2d::malla_2dp1& mesh, const input_data& data, solver& s);
+// B = curl(A_θ e_θ) and H = B/μ per triangle: (B_r, B_z) = (−∂A/∂z, ∂A/∂r + A/r), A/r
+// taken as the mean of the three vertex values over the mean radius.
+void calrota(const kernel2d::malla_2dp1& mesh, solver& s);
+void calcampomaga(const kernel2d::malla_2dp1& mesh, const input_data& data, solver& s);
+
 // ∫ f over the triangles (exact for linear f; det keeps its sign).
 std::complex<double> integraj(int nel, const fem::array2<double>& z, const fem::array2<int>& mm,
                               std::span<const std::complex<double>> f);
+// ∫ f over the rings the triangles sweep about the axis: 2π·Σ (det/6)·Σ f(N_l)·r_l.
+std::complex<double> integrajou(int nel, const fem::array2<double>& z, const fem::array2<int>& mm,
+                                std::span<const std::complex<double>> f);
 
 }  // namespace eddy

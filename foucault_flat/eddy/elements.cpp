@@ -71,6 +71,19 @@ void matel2(int iop, const triangle& t, double omega, int ref, const input_data&
     }
 }
 
+void matel1a(const triangle& t, double rb, int ref, const input_data& data, kernel2d::element_matrix& ae) {
+  matel1(1, t, ref, data, ae);
+  for (auto& row : ae.a)
+    for (double& v : row) v /= rb;
+}
+
+void matel2a(const triangle& t, double rb, double omega, int ref, const input_data& data, const tables& tb,
+             kernel2d::element_matrix& ae) {
+  matel2(1, t, omega, ref, data, tb, ae);
+  for (auto& row : ae.a)
+    for (double& v : row) v /= rb;
+}
+
 void cmrds(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb, solver& s) {
   auto& c = s.system.c;
   std::fill(c.begin(), c.end(), complex{});
@@ -89,8 +102,14 @@ void cmrds(const kernel2d::malla_2dp1& mesh, const input_data& data, const table
       module_report::halt();
     }
     kernel2d::element_matrix ae1, ae2;
-    matel1(iop, t, ref, data, ae1);
-    matel2(iop, t, s.omega, ref, data, tb, ae2);
+    if (data.opt.axisymmetric) {
+      const double rb = barycentre_radius(mesh, t);
+      matel1a(t, rb, ref, data, ae1);
+      matel2a(t, rb, s.omega, ref, data, tb, ae2);
+    } else {
+      matel1(iop, t, ref, data, ae1);
+      matel2(iop, t, s.omega, ref, data, tb, ae2);
+    }
     kernel2d::complex_element_matrix ae;
     for (int r = 1; r <= 3; ++r)
       for (int q = 1; q <= 3; ++q) ae(r, q) = complex(ae1(r, q), ae2(r, q));

@@ -153,8 +153,9 @@ void conductors(asker& q, std::vector<derivados::conductor_input>& list, bool vo
 
 }  // namespace
 
-void endat(std::istream& in, std::string_view name, input_data& data) {
+void endat(std::istream& in, std::string_view name, input_data& data, bool axisymmetric) {
   data = input_data{};
+  data.opt.axisymmetric = axisymmetric;
   data.files.inputs.push_back(std::string(name));
   asker q(in);
   auto& f = data.files;
@@ -217,7 +218,8 @@ void endat(std::istream& in, std::string_view name, input_data& data) {
     q.ask("Case for electrical conductivity", e.modo);
     if (e.modo == derivados::constant) {
       e.valor = q.real("Electrical conductivity (isotropic)?");
-      std::cout << " i,sigma " << std::setw(11) << j << ' ' << module_convers::string_dbl(e.valor) << std::endl;
+      std::cout << " i,sigma " << std::setw(11) << (axisymmetric ? e.refs : j) << ' ' << module_convers::string_dbl(e.valor)
+                << std::endl;
     } else if (e.modo == derivados::by_function || e.modo == derivados::temperature_table) {
       // A table would be read from standard input, not from this file: refused.
       not_implemented();
@@ -225,8 +227,8 @@ void endat(std::istream& in, std::string_view name, input_data& data) {
     rec.conduc.entries.push_back(std::move(e));
   }
 
-  for (const auto* line : {"Quadrature formula for 2D integrals", "1: baricenter, 2:vertices, 3: mid-points"})
-    asker::say(line);
+  asker::say("Quadrature formula for 2D integrals");
+  asker::say(axisymmetric ? "1: baricenter" : "1: baricenter, 2:vertices, 3: mid-points");
   q.ask("Quadrature formula for 2D integrals", data.opt.iop);
   for (const auto* line : {"Quadrature formula for line integrals", "1: two-points Gauss rule, 2: trapeizodal rule"})
     asker::say(line);

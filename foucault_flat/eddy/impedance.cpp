@@ -21,7 +21,8 @@ void banner(std::string_view title, std::size_t width = 0) {
 }
 
 // The current of each conductor in the field u: (det/6)·Σ σ·(V − i·ω·u) over its
-// triangles, with V from column j of co (left out when `with_voltage` is false).
+// triangles, with V from column j of co (left out when `with_voltage` is false);
+// axisymmetric: u is A_θ and V the voltage per radian, divided by each vertex radius.
 void currents(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb, const solver& s, int j,
               bool with_voltage, std::span<complex> curr, const fem::array1<complex>& u) {
   std::fill(curr.begin(), curr.end(), complex{});
@@ -33,7 +34,11 @@ void currents(const kernel2d::malla_2dp1& mesh, const input_data& data, const ta
       const triangle t = geometry(mesh, k);
       const double sigma = triangle_conductivity(mesh, data, k);
       complex sum{};
-      for (const int n : t.v) sum += sigma * (v - iw * u(static_cast<std::size_t>(n)));
+      for (const int n : t.v) {
+        const auto nn = static_cast<std::size_t>(n);
+        const complex vn = data.opt.axisymmetric ? radial(v, mesh.z(1, nn)) : v;
+        sum += sigma * (vn - iw * u(nn));
+      }
       curr[m] += t.det / 6 * sum;
     }
   };
@@ -136,6 +141,7 @@ void impedancia(const kernel2d::malla_2dp1& mesh, const input_data& data, const 
   if (dirichlet) bloseg2d(data, tb, s.b);
   banner("solving the linear system (fixed part)", 54);
   solsc(s, s.b);
+  to_potential(mesh, data, s.b);
   baux2 = s.b;
   intensind_js(mesh, data, tb, s, xintj_js, baux2);
 
@@ -147,6 +153,7 @@ void impedancia(const kernel2d::malla_2dp1& mesh, const input_data& data, const 
     if (dirichlet) bloseg2d(data, tb, baux, true);
     banner("solving the linear system");
     solsc(s, baux);
+    to_potential(mesh, data, baux);
     intensind(mesh, data, tb, s, j, xintj, baux);
     for (std::size_t m = 1; m <= un; ++m) xa(m, static_cast<std::size_t>(j)) = xintj[m - 1];
   }
@@ -156,7 +163,7 @@ void impedancia(const kernel2d::malla_2dp1& mesh, const input_data& data, const 
   std::vector<complex> xbaux(static_cast<std::size_t>(nv));
   for (int j = 1; j <= nv; ++j) {
     const auto& c = data.rec.inputsv[static_cast<std::size_t>(j) - 1];
-    xbaux[static_cast<std::size_t>(j) - 1] = peak_phasor(c.rms, c.phase);
+    xbaux[static_cast<std::size_t>(j) - 1] = conductor_voltage(data, c);
   }
   for (int k = 1; k <= ni; ++k) {
     const auto& c = data.rec.inputsi[static_cast<std::size_t>(k) - 1];
@@ -181,6 +188,7 @@ void impedancia(const kernel2d::malla_2dp1& mesh, const input_data& data, const 
   if (dirichlet) bloseg2d(data, tb, baux, true);
   banner("solving the linear system");
   solsc(s, baux);
+  to_potential(mesh, data, baux);
   for (std::size_t v = 1; v <= nver; ++v) s.b(v) = s.sol(v) = baux(v) + baux2(v);
   s.pot_int.resize(static_cast<std::size_t>(ni));
   for (int k = 1; k <= ni; ++k) s.pot_int[static_cast<std::size_t>(k) - 1] = s.co(static_cast<std::size_t>(k), 1) / sqrt2;

@@ -70,12 +70,13 @@ void semi(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables
 }
 
 namespace {
-// Adds σ·V·det/6 at the vertices of the triangles of one conductor.
+// Adds σ·V·det/6 (axisymmetric: σ·V·det/(6·r_b)) at the vertices of the triangles of
+// one conductor.
 void conductor_load(const kernel2d::malla_2dp1& mesh, const input_data& data, const conductor_elements& ce, complex v,
                     fem::array1<complex>& b) {
   for (const int k : ce.elements) {
     const triangle t = geometry(mesh, k);
-    const complex w = triangle_conductivity(mesh, data, k) * v * t.det / 6.0;
+    const complex w = triangle_conductivity(mesh, data, k) * v * t.det / 6.0 * weight(mesh, data, t);
     for (const int n : t.v) b(static_cast<std::size_t>(n)) += w;
   }
 }
@@ -92,7 +93,7 @@ void semiaux(const kernel2d::malla_2dp1& mesh, const input_data& data, const tab
 void semipot(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tb, fem::array1<complex>& b) {
   for (std::size_t m = 0; m < tb.voltage.size(); ++m) {
     const auto& c = data.rec.inputsv[m];
-    conductor_load(mesh, data, tb.voltage[m], peak_phasor(c.rms, c.phase), b);
+    conductor_load(mesh, data, tb.voltage[m], conductor_voltage(data, c), b);
   }
 }
 

@@ -19,12 +19,14 @@ void set_fixed_names(fich_electros::harmonic_file_names& files, bool all);
 
 // Reads "local.dat.xml" of the working folder (the command line is not looked at) and
 // the materials database it names. Errors end the run through module_report (status 1).
-void readxml(input_data& data);
+// The axisymmetric program's reader sets the barycentre rule and prints what it read.
+void readxml(input_data& data, bool axisymmetric = false);
 
 // Reads the question/answer data file `in` (named `name`): each question is printed on
 // standard output, its answer read in free format. An answer missing or of the wrong
 // form, a mode the program cannot evaluate, or a count beyond a record's capacity ends
 // the run with a message (status 1).
-void endat(std::istream& in, std::string_view name, input_data& data);
+// The axisymmetric program's questions differ in two printed lines.
+void endat(std::istream& in, std::string_view name, input_data& data, bool axisymmetric = false);
 
 }  // namespace eddy

@@ -1,5 +1,6 @@
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "electric_input.hpp"
 #include "module_convers.hpp"
@@ -105,10 +106,12 @@ void read_stranded_currents(int unit, derivados::harmonic_source_block& block) {
   }
 }
 
-// Step D: solid conductors of one kind, named by their child names.
-void read_conductors(int unit, std::string_view kind, std::vector<derivados::conductor_input>& list) {
+// Step D: solid conductors of one kind, named by their child names. Returns the number
+// of children listed, those without references included.
+std::size_t read_conductors(int unit, std::string_view kind, std::vector<derivados::conductor_input>& list) {
   const std::string root = "/Volumetric sources/Solid/" + std::string(kind) + "/Sources";
-  for (const auto& s : children(unit, root)) {
+  const auto members = children(unit, root);
+  for (const auto& s : members) {
     const std::string base = root + "/" + s;
     const auto refs = listed(unit, base + "/Domain references", "Constant current source");
     if (refs.empty()) continue;
@@ -121,6 +124,7 @@ void read_conductors(int unit, std::string_view kind, std::vector<derivados::con
     c.name = kernel2d::cut(s, derivados::conductor_name_length);
     list.push_back(std::move(c));
   }
+  return members.size();
 }
 
 // The first child of a database element, which must exist.
@@ -130,8 +134,9 @@ std::string first_child(int udb, const std::string& path, std::string_view missi
   return list.front();
 }
 
-// Step E: permeability and conductivity of every domain from the materials database.
-void read_materials(int unit, input_data& data) {
+// Step E: permeability and conductivity of every domain from the materials database;
+// returns the database's unit.
+int read_materials(int unit, input_data& data) {
   const std::string root = "/Properties/Materials/Materials";
   const auto refs = children(unit, root);
   room(0, refs.size(), "materials");
@@ -171,14 +176,43 @@ void read_materials(int unit, input_data& data) {
     s.modo = derivados::constant;
     sigma.push_back(std::move(s));
   }
-  data.opt.frec = real(unit, "/Data/Frequency/Value");
-  module_xml_parser::fclose(unit);
-  module_xml_parser::fclose(udb);
+  return udb;
+}
+
+// The records read, one line per entry (the axisymmetric program's summary).
+void print_summary(const input_data& data, std::size_t listed_i, std::size_t listed_v) {
+  using module_convers::string_dbl;
+  const auto& rec = data.rec;
+  const auto i11 = [](long long v) {
+    std::ostringstream s;
+    s << ' ' << std::setw(11) << v;
+    return s.str();
+  };
+  const auto r = [](double v) { return "  " + string_dbl(v); };
+  for (const auto& e : rec.dirichlet_bc.entries)
+    std::cout << " dirichlet modo:" << i11(e.modo) << " refs:" << i11(e.refs) << " valor: (" << string_dbl(e.valor.real())
+              << ',' << string_dbl(e.valor.imag()) << ')' << std::endl;
+  for (const auto& e : rec.sourcevol.entries)
+    std::cout << " sourcevol modo:" << i11(e.modo) << " tipo:" << i11(e.tipo) << " refs:" << i11(e.refs)
+              << " valor:" << r(e.rms) << r(e.phase) << std::endl;
+  const auto conductors = [&](std::string_view label, const std::vector<derivados::conductor_input>& list,
+                              std::size_t listed) {
+    for (const auto& c : list) {
+      std::cout << ' ' << label;
+      for (const int ref : c.refs) std::cout << i11(ref);
+      std::cout << " valor:" << r(c.rms) << r(c.phase) << " tot:" << i11(static_cast<long long>(listed)) << std::endl;
+    }
+  };
+  conductors("numinputsi num refs:", rec.inputsi, listed_i);
+  conductors("numinputsv num refs:", rec.inputsv, listed_v);
+  for (const auto& e : rec.conduc.entries) std::cout << " conduc refs:" << i11(e.refs) << " valor:" << r(e.valor) << std::endl;
+  for (const auto& e : rec.permagrel.entries)
+    std::cout << " permagrel refs:" << i11(e.refs) << " valor:" << r(e.valor) << std::endl;
 }
 
 }  // namespace
 
-void readxml(input_data& data) {
+void readxml(input_data& data, bool axisymmetric) {
   module_so_dependant::set_so();
   module_report::set_report_level(1);
   data = input_data{};
@@ -188,16 +222,22 @@ void readxml(input_data& data) {
   data.files.fichma = text(unit, "/Mesh/Open/Mesh file", fich_electros::name_length);
   set_fixed_names(data.files, true);
   data.opt.iopteta = 0;
-  data.opt.iop = 3;
+  // The axisymmetric weights 1/r are taken at the barycentre: its rule only.
+  data.opt.iop = axisymmetric ? 1 : 3;
   data.opt.iopf = 1;
+  data.opt.axisymmetric = axisymmetric;
 
   read_conditions(unit, "Dirichlet", data.rec.dirichlet_bc);
   read_conditions(unit, "Neumann", data.rec.neumann_bc);
   read_densities(unit, data.rec.sourcevol);
   read_stranded_currents(unit, data.rec.sourcevol);
-  read_conductors(unit, "Potential drop", data.rec.inputsv);
-  read_conductors(unit, "Current intensity", data.rec.inputsi);
-  read_materials(unit, data);
+  const std::size_t listed_v = read_conductors(unit, "Potential drop", data.rec.inputsv);
+  const std::size_t listed_i = read_conductors(unit, "Current intensity", data.rec.inputsi);
+  const int udb = read_materials(unit, data);
+  data.opt.frec = real(unit, "/Data/Frequency/Value");
+  if (axisymmetric) print_summary(data, listed_i, listed_v);
+  module_xml_parser::fclose(unit);
+  module_xml_parser::fclose(udb);
 }
 
 }  // namespace eddy

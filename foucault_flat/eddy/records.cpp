@@ -100,6 +100,11 @@ void check_data(const input_data& data) {
   const auto& rec = data.rec;
   finite(data.opt.frec, "the frequency");
   if (data.opt.frec < 0) refuse("the frequency " + string_dbl(data.opt.frec) + " Hz is negative");
+  // The axisymmetric element matrices and loads exist for the barycentre rule only: other
+  // rules would give zero loads and no stiffness.
+  if (data.opt.axisymmetric && data.opt.iop != 1)
+    refuse("the area quadrature option is " + string_int(data.opt.iop) +
+           ": the axisymmetric program has the barycentre rule (1) only");
   if (data.opt.iop < 1 || data.opt.iop > 3)
     refuse("the area quadrature option is " + string_int(data.opt.iop) + " (1, 2 or 3)");
   if (data.opt.iopf < 1 || data.opt.iopf > 2)

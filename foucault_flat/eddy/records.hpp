@@ -126,6 +126,10 @@ struct harmonic_options {
   int iopf = 0;     // line quadrature: 1 two-point Gauss, 2 end points
   int iopteta = 0;  // 1 when a conductivity is a temperature table
   double frec = 0;  // Hz
+  // The axisymmetric program: the mesh is the meridian half-plane (first coordinate the
+  // radius r, second the axial coordinate), the system is solved for u = r·A_θ, and a
+  // voltage-driven conductor is given the voltage of one turn around the axis (V).
+  bool axisymmetric = false;
   bool operator==(const harmonic_options&) const = default;
 };
 

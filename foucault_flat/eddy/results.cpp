@@ -173,6 +173,13 @@ void florenfor(const submesh_view& sm, const input_data& data, const solver& s, 
     double grx = 0, gry = 0, gix = 0, giy = 0;
     kernel2d::matelgr(p[0], p[1], p[2], re, grx, gry);
     kernel2d::matelgr(p[0], p[1], p[2], im, gix, giy);
+    if (data.opt.axisymmetric) {
+      // F = J e_θ × B with B_z = (1/r)·∂(r·A_θ)/∂r = ∂A/∂r + A/r: the radial force takes
+      // the A/r part too (mean vertex value over mean radius, as B itself).
+      const double rsum = p[0][0] + p[1][0] + p[2][0];
+      grx += (re[0] + re[1] + re[2]) / rsum;
+      gix += (im[0] + im[1] + im[2]) / rsum;
+    }
     cf[2 * k - 2] = (jm.real() * grx + jm.imag() * gix) / 2;
     cf[2 * k - 1] = (jm.real() * gry + jm.imag() * giy) / 2;
   }
@@ -224,7 +231,8 @@ complex source_domain(const input_data& data, const solver& s, int ref,
     p[u] = pr[u];
   }
   vtu(sm, pr, "Active power", "scalar", name_of(f.fichjoule, ref, ".vtu"));
-  const complex power = integraj(sm.nel(), sm.z, sm.mm, p);
+  // Axisymmetric: the power of the whole ring (W), not per metre.
+  const complex power = data.opt.axisymmetric ? integrajou(sm.nel(), sm.z, sm.mm, p) : integraj(sm.nel(), sm.z, sm.mm, p);
   write_text(name_of(f.fichpot, ref), {g13_7(std::abs(power))});
 
   b_h_a_files(sm, f, s, ref, false);
@@ -255,12 +263,19 @@ void savejs(const kernel2d::malla_2dp1& mesh, const input_data& data, const tabl
   }
 }
 
-// J = σ·(V − i·ω·A) at the vertices of a conductor's domain.
-std::vector<complex> solid_density(const submesh& sm, const solver& s, double sigma, complex v) {
+// J = σ·(V − i·ω·A) at the vertices of a conductor's domain; axisymmetric
+// σ·(V/r − i·ω·A_θ) with V per radian, and 0 on the axis.
+std::vector<complex> solid_density(const input_data& data, const submesh& sm, const solver& s, double sigma,
+                                   complex v) {
   std::vector<complex> j(static_cast<std::size_t>(sm.nver()));
-  for (int u = 1; u <= sm.nver(); ++u)
-    j[static_cast<std::size_t>(u) - 1] =
-        sigma * (v - complex(0, s.omega) * s.sol(static_cast<std::size_t>(sm.globv(static_cast<std::size_t>(u)))));
+  for (int u = 1; u <= sm.nver(); ++u) {
+    const complex a = s.sol(static_cast<std::size_t>(sm.globv(static_cast<std::size_t>(u))));
+    const double r = sm.z(1, static_cast<std::size_t>(u));
+    if (!data.opt.axisymmetric)
+      j[static_cast<std::size_t>(u) - 1] = sigma * (v - complex(0, s.omega) * a);
+    else if (std::abs(r) > axis_tolerance)
+      j[static_cast<std::size_t>(u) - 1] = sigma * (v / r - complex(0, s.omega) * a);
+  }
   return j;
 }
 
@@ -273,7 +288,7 @@ complex conductor_domains(const kernel2d::malla_2dp1& mesh, const input_data& da
     if (empty_domain(sm, ref)) continue;
     const int entry = data.rec.conduc.last(ref);
     if (entry == 0) module_report::stop("Domain without electrical conductivity");
-    const auto j = solid_density(sm, s, conducel(data.rec.conduc, entry), v);
+    const auto j = solid_density(data, sm, s, conducel(data.rec.conduc, entry), v);
     total += source_domain(data, s, ref, sm, entry, j, j, false);
   }
   return total;
@@ -287,10 +302,10 @@ std::string subdomains_line(std::string_view label, const std::vector<int>& refs
 
 void savej_vdata(const kernel2d::malla_2dp1& mesh, const input_data& data, const solver& s) {
   for (const auto& c : data.rec.inputsv) {
-    const complex int_pot = conductor_domains(mesh, data, s, c, peak_phasor(c.rms, c.phase));
+    const complex int_pot = conductor_domains(mesh, data, s, c, conductor_voltage(data, c));
     write_text(std::string(trim(c.name)),
                {subdomains_line("Subdomains", c.refs), " --------------", " Voltage drop (input)",
-                a28_g13("RMS voltage drop (V/m): ", c.rms), a28_g13("Phase (degrees): ", c.phase), " --------------",
+                a28_g13(data.opt.axisymmetric ? "RMS voltage drop (V): " : "RMS voltage drop (V/m): ", c.rms), a28_g13("Phase (degrees): ", c.phase), " --------------",
                 " Current intensity (output)", a28_g13("RMS current intensity (A): ", std::abs(int_pot) / sqrt2),
                 a28_g13("Phase (degrees): ", phase_degrees(int_pot))});
   }
@@ -306,7 +321,9 @@ void savej_idata(const kernel2d::malla_2dp1& mesh, const input_data& data, const
     write_text(std::string(trim(c.name)),
                {subdomains_line("Subdomains: ", c.refs), " --------------", " Current intensity (input)",
                 a28_g13("RMS current intensity (A): ", c.rms), a28_g13("Phase (degrees): ", c.phase),
-                " --------------", " Voltage drop (output)", a28_g13("RMS voltage grop (V/m): ", std::abs(pot)),
+                " --------------", " Voltage drop (output)", 
+                data.opt.axisymmetric ? a28_g13("RMS voltage grop (V): ", 2 * pi * std::abs(pot))
+                                      : a28_g13("RMS voltage grop (V/m): ", std::abs(pot)),
                 a28_g13("Phase (degrees): ", phi)});
   }
 }

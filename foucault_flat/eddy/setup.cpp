@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iomanip>
 #include <iostream>
 #include <set>
 
@@ -62,6 +63,7 @@ void punteros(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& 
   const auto& rec = data.rec;
   t.imaxnsd = 0;
   for (const auto& e : rec.permagrel.entries) t.imaxnsd = std::max(t.imaxnsd, e.refs);
+  if (data.opt.axisymmetric) std::cout << " imaxnsd " << std::setw(11) << t.imaxnsd << std::endl;
 
   // References first: every flag index must lie in 1..imaxnsd.
   for (const auto& e : rec.permagrel.entries) check_domain(e.refs, t.imaxnsd, "a permeability entry");
@@ -98,6 +100,7 @@ void punteros(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& 
   refs.clear();
   for (const auto& e : rec.neumann_bc.entries) refs.push_back(e.refs);
   t.neumann = magnetic2d::tabnesu(mesh, refs);
+  if (data.opt.axisymmetric) check_axisymmetric_mesh(mesh, data, t);
 }
 
 void preveddy(const kernel2d::malla_2dp1& mesh, const input_data& data, tables& t, solver& s) {

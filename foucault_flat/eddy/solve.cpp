@@ -61,12 +61,18 @@ void foucaultsolve(const kernel2d::malla_2dp1& mesh, const input_data& data, tab
     line("solving the linear system");
     dashes(54);
     solsc(s, s.b);
+    to_potential(mesh, data, s.b);
     s.sol = s.b;
     line("the linear system has been solved");
     dashes(54);
   }
-  calrot(mesh, s);
-  calcampomag(mesh, data, s);
+  if (data.opt.axisymmetric) {
+    calrota(mesh, s);
+    calcampomaga(mesh, data, s);
+  } else {
+    calrot(mesh, s);
+    calcampomag(mesh, data, s);
+  }
 }
 
 }  // namespace eddy
