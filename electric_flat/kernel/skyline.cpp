@@ -10,6 +10,7 @@
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "renumbering.hpp"
+#include "sparse_system.hpp"
 
 namespace kernel2d {
 
@@ -157,6 +158,7 @@ void sols(std::span<const double> c, std::span<double> b, int n, const fem::arra
 // ---- the system of one mesh ------------------------------------------------------------
 
 void skyline_system::add(const element_matrix& ae, const std::array<int, 3>& vertices) {
+  if (sparse()) return add_sparse(*this, ae, vertices);
   ens(mua, ae, {row(vertices[0]), row(vertices[1]), row(vertices[2])}, c);
 }
 
@@ -167,6 +169,9 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
   system.iperm.deallocate();
   system.c.deallocate();
   system.freed.clear();
+  system.columns.clear();
+  system.direct.reset();
+  if (order == ordering::automatic) order = sparse_pays(n) ? ordering::nested_dissection : ordering::profile;
   const bool ok = try_allocate([&] {
     std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
     for (int k = 1; k <= mesh.nel; ++k)
@@ -175,9 +180,10 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
     for (int v = 1; v <= n; ++v)
       if (!used[static_cast<std::size_t>(v)]) system.unused.push_back(v);
 
+    if (order == ordering::nested_dissection) return build_sparse_rows(system, mesh);
     system.mua.deallocate();
     cmua(system.mua, mesh.mm, mesh.nel, n);
-    if (order == ordering::automatic && n > 2) {
+    if (order == ordering::profile && n > 2) {
       const std::vector<int> rcm = reverse_cuthill_mckee(build_vertex_graph(mesh.mm, mesh.nel, n));
       std::vector<int> row_of(static_cast<std::size_t>(n));
       for (std::size_t i = 0; i < rcm.size(); ++i) row_of[static_cast<std::size_t>(rcm[i]) - 1] = static_cast<int>(i) + 1;
@@ -217,6 +223,7 @@ void factorize(skyline_system& system) {
       system.diagonal(v) = 1.0;
       system.freed.push_back(v);
     }
+  if (system.sparse()) return factorize_sparse(system);
   const index bad = chol(system.n, system.mua, system.c);
   if (bad != 0) {
     const int row = static_cast<int>(bad);
@@ -225,12 +232,15 @@ void factorize(skyline_system& system) {
                         " at vertex " + module_convers::string_int(vertex) +
                         ": the system matrix is singular or not finite there");
   }
+  std::cout << "LDLt factor: " << system.profile_size() << " entries (skyline)" << std::endl;
 }
 
 void solve(const skyline_system& system, fem::array1<double>& b) {
   const auto n = static_cast<std::size_t>(system.n);
   for (const int v : system.freed) b(static_cast<std::size_t>(v)) = 0.0;
-  if (!system.renumbered()) {
+  if (system.sparse()) {
+    solve_sparse(system, b);
+  } else if (!system.renumbered()) {
     sols(system.c, b, system.n, system.mua);
   } else {
     fem::array1<double> work(n);

@@ -12,11 +12,15 @@
 //   right-hand sides in the mesh's numbering everywhere: callers never see the
 //   permutation, and results are those of the mesh order up to rounding. When the mesh
 //   order is not worse it is kept, and then mua and c are exactly those of cmua.
+// - Large systems take another path under the same interface (see `ordering`): c holds
+//   only the entries of the vertex graph and a sparse LDLᵀ with a nested-dissection
+//   ordering factorises them (sparse_direct.hpp); a profile would grow as n^1.5.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "fem_array.hpp"
 #include "huge_pages.hpp"
 #include "malla_2dp1.hpp"
+#include "sparse_direct.hpp"
 
 namespace kernel2d {
 
@@ -62,9 +67,19 @@ void sols(std::span<const double> c, std::span<double> b, int n, const fem::arra
 
 // ---- the system of one mesh ------------------------------------------------------------
 
-// How the unknowns are numbered: the smaller profile of the mesh order and reverse
-// Cuthill-McKee, or the mesh order as it is.
-enum class ordering { automatic, mesh };
+// How the system is stored and factorised:
+// - `profile`: skyline, in the smaller profile of the mesh order and reverse Cuthill-McKee;
+// - `mesh`: skyline, in the mesh order as it is;
+// - `nested_dissection`: the entries of the vertex graph only, factorised by the sparse
+//   LDLᵀ, which orders them itself;
+// - `automatic`: `profile` or `nested_dissection` as sparse_pays decides.
+enum class ordering { automatic, profile, mesh, nested_dissection };
+
+// The one rule that sends a system of n unknowns to the sparse LDLᵀ rather than the
+// skyline: below this size the skyline is faster (measured in bench/direct, where the
+// two cross between 10^4 and 2·10^4 unknowns on meshes of either numbering).
+inline constexpr int sparse_from = 15000;
+constexpr bool sparse_pays(int n) { return n >= sparse_from; }
 
 struct skyline_system {
   int n = 0;                        // order: the number of vertices
@@ -75,9 +90,15 @@ struct skyline_system {
   fem::array1<double, huge_page_allocator<double>> c;
   std::vector<int> unused;          // vertices that no triangle uses (no equation)
   std::vector<int> freed;           // unused vertices given the equation u = 0 by factorize
+  // The sparse path: mua points to rows of the lower triangle (diagonal last), columns
+  // holds the column of each entry of c, and direct the factors; empty on the skyline.
+  std::vector<int> columns;
+  std::shared_ptr<sparse_ldlt<double>> direct;
 
+  bool sparse() const { return direct != nullptr; }
   bool renumbered() const { return perm.allocated(); }
   int row(int vertex) const { return renumbered() ? iperm(vertex) : vertex; }
+  // Stored entries of the matrix (of the profile on the skyline).
   std::int64_t profile_size() const { return mua(static_cast<std::size_t>(n) + 1); }
   // The diagonal entry of a vertex (a blocking point sets it to the penalty).
   double& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
@@ -85,7 +106,8 @@ struct skyline_system {
   void add(const element_matrix& ae, const std::array<int, 3>& vertices);
 };
 
-// Numbers the unknowns and builds the pointers of the mesh's vertex graph. A failed
+// Numbers the unknowns and builds the pointers of the mesh's vertex graph (the rows of
+// the sparse path when the ordering leads there). A failed
 // allocation of the pointers writes "Error while allocating array mua" and nver+1.
 void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order = ordering::automatic);
 
@@ -93,12 +115,13 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
 // standard output and ends the run (status 1).
 void alloc_matrix(skyline_system& system, std::string_view failure = "Error while allocating array c");
 
-// chol on the system. An unused vertex whose row is still empty (zero diagonal) has no
+// chol on the system (the sparse LDLᵀ on that path), followed by a progress line with
+// the factor's size. An unused vertex whose row is still empty (zero diagonal) has no
 // equation: it gets u = 0 and the rest of the solution is untouched. Any other zero or
 // non-finite pivot ends the run with a message naming the vertex (status 1).
 void factorize(skyline_system& system);
 
-// sols on the factorised system; b (the right-hand side, by vertex) is overwritten by
+// sols on the factorised system (any number of times); b (the right-hand side, by vertex) is overwritten by
 // the solution, by vertex. A non-finite solution ends the run (status 1).
 void solve(const skyline_system& system, fem::array1<double>& b);
 
