@@ -78,7 +78,11 @@ enum class ordering { automatic, profile, mesh, nested_dissection };
 // The one rule that sends a system of n unknowns to the sparse LDLᵀ rather than the
 // skyline: below this size the skyline is faster (measured in bench/direct, where the
 // two cross between 10^4 and 2·10^4 unknowns on meshes of either numbering).
+#ifdef FEM_SPARSE_FROM
+inline constexpr int sparse_from = FEM_SPARSE_FROM;  // a benchmark build's own rule
+#else
 inline constexpr int sparse_from = 15000;
+#endif
 constexpr bool sparse_pays(int n) { return n >= sparse_from; }
 
 struct skyline_system {

@@ -1,6 +1,7 @@
 #include "sparse_direct.hpp"
 
 #include <dmumps_c.h>
+#include <metis.h>
 #include <zmumps_c.h>
 
 #include <algorithm>
@@ -38,6 +39,35 @@ bool finite(const std::complex<double>& v) { return std::isfinite(v.real()) && s
 // The library's sizes are counts, or millions of them when negative.
 std::int64_t count(int value) { return value >= 0 ? value : -static_cast<std::int64_t>(value) * 1000000; }
 
+// The pivot order (order[v-1] the position of row v, 1-based) by nested dissection of the
+// matrix graph. The multifrontal library's own nested-dissection orderings give factors
+// of the same size but take longer than the factorisation itself on these meshes.
+std::vector<int> nested_dissection(int n, std::span<const std::int64_t> start, std::span<const int> columns) {
+  std::vector<idx_t> degree(static_cast<std::size_t>(n) + 1, 0);
+  for (int r = 1; r <= n; ++r)
+    for (auto p = start[static_cast<std::size_t>(r) - 1]; p < start[static_cast<std::size_t>(r)]; ++p)
+      if (const int c = columns[static_cast<std::size_t>(p)]; c != r) ++degree[static_cast<std::size_t>(r)], ++degree[static_cast<std::size_t>(c)];
+  std::vector<idx_t> xadj(static_cast<std::size_t>(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) xadj[static_cast<std::size_t>(v)] = xadj[static_cast<std::size_t>(v) - 1] + degree[static_cast<std::size_t>(v)];
+  std::vector<idx_t> adjncy(static_cast<std::size_t>(xadj[static_cast<std::size_t>(n)]));
+  std::vector<idx_t> next(xadj.begin(), xadj.end() - 1);
+  for (int r = 1; r <= n; ++r)
+    for (auto p = start[static_cast<std::size_t>(r) - 1]; p < start[static_cast<std::size_t>(r)]; ++p)
+      if (const int c = columns[static_cast<std::size_t>(p)]; c != r) {
+        adjncy[static_cast<std::size_t>(next[static_cast<std::size_t>(r) - 1]++)] = c - 1;
+        adjncy[static_cast<std::size_t>(next[static_cast<std::size_t>(c) - 1]++)] = r - 1;
+      }
+  idx_t options[METIS_NOPTIONS];
+  METIS_SetDefaultOptions(options);
+  idx_t nv = n;
+  std::vector<idx_t> perm(static_cast<std::size_t>(n)), iperm(static_cast<std::size_t>(n));
+  if (METIS_NodeND(&nv, xadj.data(), adjncy.data(), nullptr, options, perm.data(), iperm.data()) != METIS_OK)
+    return {};
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (std::size_t v = 0; v < order.size(); ++v) order[v] = static_cast<int>(iperm[v]) + 1;
+  return order;
+}
+
 }  // namespace
 
 template <class T>
@@ -48,6 +78,7 @@ struct sparse_ldlt<T>::state {
   std::vector<double> scale;  // the symmetric diagonal scaling: row r is multiplied by scale[r-1]
   std::vector<int> rows, columns;
   std::vector<T> values;
+  std::vector<int> order;
 
   void call(int job) {
     id.job = job;
@@ -112,7 +143,13 @@ direct_outcome sparse_ldlt<T>::factorize(int n, std::span<const std::int64_t> st
   id.icntl[1] = -1;
   id.icntl[2] = -1;
   id.icntl[3] = 0;
-  id.icntl[6] = 7;    // ordering: the library's choice of its nested-dissection orderings
+  s.order = nested_dissection(n, start, columns);
+  if (!s.order.empty()) {
+    id.icntl[6] = 1;  // the order given
+    id.perm_in = s.order.data();
+  } else {
+    id.icntl[6] = 7;  // the library's own choice
+  }
   id.icntl[7] = 0;    // no further scaling: the threshold below relies on the one above
   id.icntl[23] = 1;   // detect null pivots
   id.cntl[2] = -null_ratio;  // negative: an absolute threshold on the scaled matrix
