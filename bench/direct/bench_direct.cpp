@@ -8,7 +8,6 @@
 // Usage: bench_direct [largest triangle count, default 2e6] [largest for the skyline, default 4e5]
 // (NO_SECOND_LIBRARY=1 in the environment leaves the second library out.)
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +19,13 @@
 #include "mesh_generators.hpp"
 #include "module_report.hpp"
 #include "skyline.hpp"
+#include "stopwatch.hpp"
 
 #ifdef WITH_CHOLMOD
 #include <cholmod.h>
 #endif
 
 namespace {
-
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 struct timing {
   long long factor = 0;
@@ -53,21 +51,20 @@ void assemble(kernel2d::skyline_system& s, const kernel2d::malla_2dp1& m, kernel
 // The kernel's road by one path; the factor's size is read from its progress line.
 timing kernel_path(const kernel2d::malla_2dp1& m, kernel2d::ordering order) {
   timing t;
-  double t0 = now();
+  bench::stopwatch clock;
   kernel2d::skyline_system s;
   assemble(s, m, order);
-  t.assembly = now() - t0;
-  t0 = now();
+  t.assembly = clock.lap();
   std::ostringstream progress;
   auto* saved = std::cout.rdbuf(progress.rdbuf());
   kernel2d::factorize(s);
   std::cout.rdbuf(saved);
-  t.factorize = now() - t0;
+  t.factorize = clock.lap();
   std::sscanf(progress.str().c_str(), "LDLt factor: %lld", &t.factor);
   auto b = load(m);
-  t0 = now();
+  clock.lap();
   kernel2d::solve(s, b);
-  t.solve = now() - t0;
+  t.solve = clock.lap();
   t.x = b.vec();
   return t;
 }
@@ -77,9 +74,9 @@ timing kernel_path(const kernel2d::malla_2dp1& m, kernel2d::ordering order) {
 timing cholmod_path(const kernel2d::malla_2dp1& m, bool supernodal) {
   kernel2d::skyline_system s;
   timing t;
-  double t0 = now();
+  bench::stopwatch clock;
   assemble(s, m, kernel2d::ordering::nested_dissection);
-  t.assembly = now() - t0;
+  t.assembly = clock.lap();
   cholmod_common common;
   cholmod_l_start(&common);
   common.nmethods = 1;
@@ -95,17 +92,17 @@ timing cholmod_path(const kernel2d::malla_2dp1& m, bool supernodal) {
   auto* x = static_cast<double*>(a->x);
   for (std::size_t r = 0; r <= n; ++r) p[r] = s.mua(r + 1);
   for (std::size_t q = 0; q < nnz; ++q) i[q] = s.columns[q] - 1, x[q] = s.c(q + 1);
-  t0 = now();
+  clock.lap();
   cholmod_factor* f = cholmod_l_analyze(a, &common);
   cholmod_l_factorize(a, f, &common);
-  t.factorize = now() - t0;
+  t.factorize = clock.lap();
   t.factor = static_cast<long long>(common.lnz) + (supernodal ? 0 : static_cast<long long>(n));
   const auto b = load(m);
   cholmod_dense* rhs = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &common);
   std::copy(b.begin(), b.end(), static_cast<double*>(rhs->x));
-  t0 = now();
+  clock.lap();
   cholmod_dense* sol = cholmod_l_solve(CHOLMOD_A, f, rhs, &common);
-  t.solve = now() - t0;
+  t.solve = clock.lap();
   t.x.assign(static_cast<double*>(sol->x), static_cast<double*>(sol->x) + n);
   cholmod_l_free_dense(&sol, &common);
   cholmod_l_free_dense(&rhs, &common);

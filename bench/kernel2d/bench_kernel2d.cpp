@@ -3,31 +3,20 @@
 // solution, for meshes of 10^4 to
 // 10^6 triangles in a structured and an unstructured order, and prints the profile
 // sizes and times. Usage: bench_kernel2d [largest triangle count, default 1000000]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "../stopwatch.hpp"
 #include "elements_2d.hpp"
 #include "mesh_generators.hpp"
 #include "module_report.hpp"
 #include "skyline.hpp"
 
+using bench::stopwatch;
+
 namespace {
-
-class stopwatch {
- public:
-  double lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    return s;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 void run(const char* order, const kernel2d::malla_2dp1& m) {
   stopwatch clock;

@@ -23,6 +23,7 @@ void run(std::span<const std::string> args, std::istream& dialogue) {
 
   kernel2d::malla_2dp1 mesh;
   kernel2d::read_mesh(data.files.fichma, mesh, kernel2d::mesh_header::nel_nver);
+  check_references(data, mesh);
 
   dcurrent_2d::state s;
   kernel2d::alloc_after_mesh(mesh.nver, s.b, s.sol);

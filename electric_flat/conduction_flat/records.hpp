@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "derivados.hpp"
+#include "malla_2dp1.hpp"
 
 namespace derivados {
 
@@ -32,7 +33,7 @@ inline constexpr std::size_t total_current_capacity = 50;
 
 // Option flags and function-condition lists set by the data readers.
 struct options {
-  int iop = 0;   // area quadrature: 1 barycentre, 2 vertices, 3 edge midpoints
+  int iop = 0;   // area quadrature: 1 barycentre, 2 vertices, other edge midpoints
   int iopf = 0;  // line quadrature: 1 two-point Gauss, 2 end points
   int iopblo = 0, iopblo1 = 0, iopblo2 = 0, iopblo3 = 0;  // Dirichlet: any, function, constant, points
   std::vector<int> irefd;  // line references of the Dirichlet condition by function
@@ -79,9 +80,15 @@ struct input_data {
   bool operator==(const input_data&) const = default;
 };
 
-// Checks what the solver cannot work with, before the mesh is read: the quadrature
-// options (iop 1 to 3, iopf 1 or 2), at most 50 total-current entries, and a positive
-// thickness for each. A failure ends the run with an ERROR line (status 1).
+// Checks what the solver cannot work with, before the mesh is read: the line quadrature
+// option (iopf 1 or 2), at most 50 total-current entries, and a positive thickness for
+// each. A failure ends the run with an ERROR line (status 1). Any area quadrature
+// option other than 1 (barycentre) and 2 (vertices) takes the edge midpoints.
 void check_data(const input_data& data);
+
+// One warning line for each condition and material entry whose reference is on no edge
+// or triangle of the mesh. Dirichlet data none of which is on the mesh make the problem
+// a pure Neumann one (ichneu = 1), with the checks of such a problem.
+void check_references(input_data& data, const kernel2d::malla_2dp1& mesh);
 
 }  // namespace conduction_flat

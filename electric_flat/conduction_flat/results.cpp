@@ -1,7 +1,5 @@
 #include "results.hpp"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -49,28 +47,6 @@ void write_material_current(const kernel2d::malla_2dp1& mesh, const std::vector<
 }
 }  // namespace
 
-void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {
-  const std::string name(module_convers::trim(file));
-  const auto n = static_cast<size_t>(nel);
-  if (nel < 0 || v.extent1() < 2 || v.extent2() < n)
-    module_report::fail("wrtcmpv (" + name + "), the field does not hold 2 values for each of " +
-                        module_convers::string_int(nel) + " triangles");
-  {
-    std::ofstream out(name, std::ios::out | std::ios::trunc);
-    if (out) {
-      out << nel << '\n';
-      for (size_t k = 1; k <= n; ++k)
-        out << module_convers::string_real(static_cast<float>(v(1, k))) << ' '
-            << module_convers::string_real(static_cast<float>(v(2, k))) << '\n';
-      out.close();
-      if (out) return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::remove(name, ec);
-  module_report::fail("wrtcmpv/write (" + name + "), the file cannot be written");
-}
-
 void write_results(const kernel2d::malla_2dp1& mesh, const input_data& data, const dcurrent_2d::state& s) {
   namespace vtu = module_writevtu;
   const auto& files = data.files;
@@ -80,7 +56,7 @@ void write_results(const kernel2d::malla_2dp1& mesh, const input_data& data, con
   vtu::writevtu(mesh.nel, mesh.nver, mesh.mm, mesh.z, "triangle", s.sol.span(), "Potential (V)", "scalar", "node",
                 fichsol + ".vtu");
 
-  wrtcmpv(s.e, mesh.nel, files.fichelectricfield);
+  kernel2d::wrtcmpv_text(s.e, mesh.nel, files.fichelectricfield);
   {
     const std::vector<double> evtu = interleaved(s.e, mesh.nel, "Error al alojar evtu en ef");
     fem::array1<double> field;
@@ -89,7 +65,7 @@ void write_results(const kernel2d::malla_2dp1& mesh, const input_data& data, con
                   "node", "En.vtu");
   }
 
-  wrtcmpv(s.jc, mesh.nel, files.fichcurrentdensity);
+  kernel2d::wrtcmpv_text(s.jc, mesh.nel, files.fichcurrentdensity);
   const std::vector<double> evtu = interleaved(s.jc, mesh.nel, "Error al alojar evtu en ef");
   for (const auto& entry : data.rec.conduc.entries) write_material_current(mesh, evtu, entry.referencia);
 }

@@ -63,6 +63,10 @@ int comprueba(const electrostatic_flat::input_data& data) {
 
 int blocking_node(electrostatic_flat::input_data& data, const vertex_count_source& vertex_count) {
   if (data.opt.nrd() > 0 || data.rec.blofron.numero() > 0) return 0;
+  return assign_blocking_node(data, vertex_count);
+}
+
+int assign_blocking_node(electrostatic_flat::input_data& data, const vertex_count_source& vertex_count) {
   std::cout << "Neumann problem: assigning 0.0 to last vertex" << std::endl;
   int nver = 0;
   if (const int status = vertex_count(nver); status != 0) {

@@ -22,4 +22,8 @@ using vertex_count_source = std::function<int(int& nver)>;
 // (the vertex count could not be found or is not positive).
 int blocking_node(electrostatic_flat::input_data& data, const vertex_count_source& vertex_count);
 
+// The same without looking at the conditions: for Dirichlet data that match no edge of
+// the mesh. 1: vertex added; -1: failure.
+int assign_blocking_node(electrostatic_flat::input_data& data, const vertex_count_source& vertex_count);
+
 }  // namespace comprobaciones

@@ -8,6 +8,7 @@
 #include "elements_2d.hpp"
 #include "mesh.hpp"
 #include "mesh_input.hpp"
+#include "mesh_references.hpp"
 #include "module_convers.hpp"
 #include "module_fem_extract_real.hpp"
 #include "module_report.hpp"
@@ -41,6 +42,12 @@ int vertex_count(const input_data& data, kernel2d::malla_2dp1& mesh, bool& mesh_
   return status;
 }
 
+[[noreturn]] void blocking_node_failed() {
+  std::cout.flush();
+  std::cerr << "Error assigning blocking node" << std::endl;
+  module_report::halt("Error assigning blocking node");
+}
+
 }  // namespace
 
 void read_data(std::span<const std::string> args, std::istream& dialogue, input_data& data) {
@@ -59,11 +66,7 @@ void check_data(input_data& data, kernel2d::malla_2dp1& mesh, bool& mesh_loaded)
   std::cout << "Input data check passed" << std::endl;
   const int blocking = comprobaciones::blocking_node(
       data, [&](int& nver) { return vertex_count(data, mesh, mesh_loaded, nver); });
-  if (blocking < 0) {
-    std::cout.flush();
-    std::cerr << "Error assigning blocking node" << std::endl;
-    module_report::halt("Error assigning blocking node");
-  }
+  if (blocking < 0) blocking_node_failed();
 }
 
 void read_mesh(const input_data& data, kernel2d::malla_2dp1& mesh) {
@@ -76,6 +79,29 @@ void check_blocking_points(const input_data& data, const kernel2d::malla_2dp1& m
       module_report::stop("Blocking point at vertex " + module_convers::string_int(v) +
                           ", which is not in the mesh (1.." +
                           module_convers::string_int(mesh.nver) + ")");
+}
+
+void check_references(input_data& data, const kernel2d::malla_2dp1& mesh) {
+  using kernel2d::reference_kind;
+  auto& opt = data.opt;
+  const auto& rec = data.rec;
+  const kernel2d::mesh_references carried(mesh);
+  carried.warn_missing(reference_kind::line, "Dirichlet B.C. by function", opt.irefd);
+  carried.warn_missing(reference_kind::line, "Dirichlet B.C. by constant", rec.blofron.referencia);
+  carried.warn_missing(reference_kind::line, "Neumann B.C. by function", opt.irefn);
+  carried.warn_missing(reference_kind::line, "Neumann B.C. by constant", rec.neuman.referencia);
+  carried.warn_missing(reference_kind::subdomain, "surface source", rec.carvol.referencia);
+  carried.warn_missing(reference_kind::line, "line source", rec.carcur.referencia);
+  carried.warn_missing(reference_kind::subdomain, "material", kernel2d::references_of(rec.permirel));
+  if (opt.ichneu == 1 || !kernel2d::dirichlet_misses_mesh(carried, opt.iopblo, opt.irefd, rec.blofron.referencia))
+    return;
+  // As for data without Dirichlet conditions: the last vertex fixes the level.
+  opt.ichneu = 1;
+  const auto from_mesh = [&](int& nver) {
+    nver = mesh.nver;
+    return 0;
+  };
+  if (comprobaciones::assign_blocking_node(data, from_mesh) < 0) blocking_node_failed();
 }
 
 void read_temperature(const input_data& data, const kernel2d::malla_2dp1& mesh,
@@ -122,6 +148,7 @@ void run(std::span<const std::string> args, std::istream& dialogue) {
   check_data(data, mesh, mesh_loaded);
   if (!mesh_loaded) read_mesh(data, mesh);
   check_blocking_points(data, mesh);
+  check_references(data, mesh);
   kernel2d::alloc_after_mesh(mesh.nver, state.b, state.sol);
   if (data.opt.iopteta == 1) read_temperature(data, mesh, state.teta);
   solve(data, mesh, state);

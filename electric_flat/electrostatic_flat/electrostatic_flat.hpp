@@ -21,6 +21,10 @@ void check_data(input_data& data, kernel2d::malla_2dp1& mesh, bool& mesh_loaded)
 void read_mesh(const input_data& data, kernel2d::malla_2dp1& mesh);
 // Blocking points name vertices: each must lie in 1..nver (ends the run otherwise).
 void check_blocking_points(const input_data& data, const kernel2d::malla_2dp1& mesh);
+// One warning line for each condition, source and material entry whose reference is on
+// no edge or triangle of the mesh. Dirichlet data none of which is on the mesh make the
+// problem a pure Neumann one, with the last vertex fixed at 0.0 as for data without them.
+void check_references(input_data& data, const kernel2d::malla_2dp1& mesh);
 // The nodal temperature (kernel2d::read_temperature).
 void read_temperature(const input_data& data, const kernel2d::malla_2dp1& mesh,
                       fem::array1<double>& teta);

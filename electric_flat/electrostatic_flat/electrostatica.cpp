@@ -8,6 +8,7 @@
 #include "evalta.hpp"
 #include "functions.hpp"
 #include "module_report.hpp"
+#include "run_files.hpp"
 
 namespace cargacur {
 
@@ -38,32 +39,6 @@ void scarpun(const kernel2d::malla_2dp1& mesh, double x, double y, int& element,
 }  // namespace cargacur
 
 namespace electrostatic_flat {
-namespace {
-
-void exclamation_block(std::size_t width, std::initializer_list<const char*> lines) {
-  const std::string bar(width, '!');
-  std::cout << '\n' << bar << '\n';
-  for (const char* line : lines) std::cout << line << '\n';
-  std::cout << bar << '\n' << std::endl;
-}
-
-// The checks of a problem without Dirichlet conditions, on the right-hand side before
-// any Dirichlet value: the data must balance, and a blocking point must fix the level.
-void pure_neumann_checks(const input_data& data, const fem::array1<double>& b) {
-  double s = 0.0;
-  for (const double v : b) s += v;
-  if (std::abs(s) > static_cast<double>(1e-12f)) {
-    exclamation_block(39, {"     The problem has no solution", "     Please, verify the data"});
-    module_report::halt("The problem has no solution");
-  }
-  if (data.opt.iopblo3 != 1) {
-    exclamation_block(52, {"     Error:", "     The solution of the problem is not unique",
-                           "     and no blocking node was specified"});
-    module_report::halt("The solution of the problem is not unique");
-  }
-}
-
-}  // namespace
 
 void matel(const input_data& data, const fem::array1<double>& teta, int iop,
            const kernel2d::triangle& t, int reference, const fem::array2<double>& z,
@@ -194,7 +169,7 @@ void electrostatica(const input_data& data, const kernel2d::malla_2dp1& mesh,
 
   const cargacur::interior_edges interior(mesh, rec.carcur);
   semi(data, mesh, interior, b);
-  if (opt.ichneu == 1) pure_neumann_checks(data, b);
+  if (opt.ichneu == 1) kernel2d::pure_neumann_checks(b.span(), data.opt.iopblo3);
 
   std::cout << "Computing the system matrix...\n"
             << "Degrees of freeedom: " << mesh.nver << '\n'

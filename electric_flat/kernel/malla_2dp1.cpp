@@ -17,6 +17,7 @@
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "sequential_records.hpp"
+#include "value_stream.hpp"
 
 namespace kernel2d {
 namespace {
@@ -29,22 +30,13 @@ std::string name_of(std::string_view fichma) { return std::string(module_convers
   module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
 }
 
-// Allocation of one mesh array; a failure writes the array's line and ends the run.
-template <class Array, class... Extents>
-void allocate(Array& array, std::string_view name, long long count, Extents... extents) {
-  array.deallocate();
-  if (!try_allocate([&] { array.allocate(static_cast<std::size_t>(extents)...); })) {
-    std::cout << "Error while allocating array " << name << ' ' << count << std::endl;
-    module_report::halt();
-  }
-}
 
 void allocate_mesh(malla_2dp1& mesh) {
-  allocate(mesh.mm, "mm", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nra, "nra", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
-  allocate(mesh.nsd, "nsd", mesh.nel, mesh.nel);
-  allocate(mesh.z, "z", mesh.nver, 2, mesh.nver);
+  allocate_or_halt(mesh.mm, "mm", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nra, "nra", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
+  allocate_or_halt(mesh.nsd, "nsd", mesh.nel, mesh.nel);
+  allocate_or_halt(mesh.z, "z", mesh.nver, 2, mesh.nver);
 }
 
 void check_counts(const std::string& file, int nel, int nver) {
@@ -54,57 +46,6 @@ void check_counts(const std::string& file, int nel, int nver) {
 }
 
 // ---- mfm: free-format values; each read starts on a new line -------------------------
-
-int convert(const std::string& text, int& value) { return free_format::to_int(text, value); }
-int convert(const std::string& text, double& value) { return free_format::to_double(text, value); }
-
-// The values of a list-directed read spread over lines. A read that ends drops the
-// rest of the last line it touched, and takes one line even when it has no values to
-// read (the writer puts an empty section on a line of its own); a slash ends the read
-// and leaves the targets that are left unchanged.
-class value_stream {
- public:
-  explicit value_stream(std::istream& in) : in_(in) {}
-
-  template <class T>
-  int read(T* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (slash_) return 0;
-      while (next_ == line_.values.size()) {
-        if (line_.slash) {
-          slash_ = true;
-          return 0;
-        }
-        std::string text;
-        touched_ = true;
-        if (!std::getline(in_, text)) return free_format::eof_status;
-        line_ = free_format::split(text);
-        next_ = 0;
-      }
-      const auto& value = line_.values[next_++];
-      if (value)
-        if (const int status = convert(*value, out[i]); status != 0) return status;
-    }
-    return 0;
-  }
-  int end_read() {
-    const bool untouched = !touched_;
-    line_ = {};
-    next_ = 0;
-    slash_ = false;
-    touched_ = false;
-    std::string text;
-    if (untouched && !std::getline(in_, text)) return free_format::eof_status;
-    return 0;
-  }
-
- private:
-  std::istream& in_;
-  free_format::record line_;
-  std::size_t next_ = 0;
-  bool slash_ = false;
-  bool touched_ = false;
-};
 
 void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   std::ifstream in(file);

@@ -40,18 +40,38 @@ void read_unv(const std::string& file, malla_2dp1& mesh) {
   check_vertex_numbers(mesh, file);
 }
 
+// The count, the first value of the file, read from its text up to the separator after
+// it: a one-record file holds every value on that line, which the values' read takes
+// again.
+int read_count(std::istream& in, int& n) {
+  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::string head;
+  char c = 0;
+  while (in.get(c))
+    if (!separator(c)) {
+      head += c;
+      break;
+    }
+  while (in.get(c)) {
+    head += c;
+    if (separator(c) || c == ',' || c == '/') break;
+  }
+  return free_format::read_text(head, {&n});
+}
+
 void read_mff(const std::string& file, int nver, fem::array1<double>& teta) {
   std::ifstream in(file);
   if (!in) module_report::fail("read_temperature/open (" + file + "), the temperature file cannot be opened");
   int n = 0;
-  free_format::reader head(in);
-  if (const int status = head(n); status != 0)
+  if (const int status = read_count(in, n); status != 0)
     module_report::fail("read_temperature/read (" + file + "), count, #" + module_convers::string_int(status));
   if (n != nver) module_report::stop("Error (temperature): nverteta /= nver");
   teta.allocate(static_cast<std::size_t>(n));
   in.clear();
   in.seekg(0);
-  std::vector<free_format::target> targets{&n};
+  std::vector<free_format::target> targets;
+  targets.reserve(static_cast<std::size_t>(n) + 1);
+  targets.emplace_back(&n);
   for (auto& t : teta) targets.emplace_back(&t);
   free_format::reader values(in);
   if (const int status = values.read(targets); status != 0)
@@ -98,7 +118,8 @@ void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header) {
     module_report::stop("Unrecognized mesh file extension");
 }
 
-void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta) {
+void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta,
+                      std::string_view unrecognized) {
   teta.deallocate();
   const auto extension = file_extension(fichteta);
   if (!extension) module_report::stop("Error (temperature): file has not extension");
@@ -108,7 +129,7 @@ void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& 
   else if (*extension == "vtu")
     read_vtu(file, nver, teta);
   else
-    module_report::stop("Unrecognized temp. file extension");
+    module_report::stop(unrecognized);
 }
 
 }  // namespace kernel2d

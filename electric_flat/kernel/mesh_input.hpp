@@ -20,7 +20,9 @@ void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header);
 
 // The nodal temperature from a .mff nodal field file or from the point data
 // "Temperature" of a .vtu file; the count must be nver. Failures stop with the
-// "Error (temperature): ..." texts (status 1).
-void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta);
+// "Error (temperature): ..." texts (status 1); an extension other than mff and vtu
+// with `unrecognized` (the 3D programs word it "Unrecognized temperature file extension").
+void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta,
+                      std::string_view unrecognized = "Unrecognized temp. file extension");
 
 }  // namespace kernel2d

@@ -11,32 +11,31 @@
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "result_file.hpp"
 
 namespace kernel2d {
 namespace {
 
-// A file written whole or not at all: a failure removes it and ends the run.
-class result_file {
- public:
-  result_file(std::string_view routine, std::string_view file, std::ios::openmode mode)
-      : routine_(routine), name_(module_convers::trim(file)), out_(name_, mode | std::ios::trunc) {
-    if (!out_) module_report::fail(routine_ + "/open (" + name_ + "), the file cannot be created");
-  }
-  std::ofstream& stream() { return out_; }
-  void close() {
-    out_.close();
-    if (!out_) {
-      std::error_code ec;
-      std::filesystem::remove(name_, ec);
-      module_report::fail(routine_ + "/write (" + name_ + "), the file cannot be written");
+// One free-format record as text: the count, then the n values in single precision,
+// blank-separated, on one line. The line is built in blocks, so a field of a million
+// values costs a few large writes.
+template <class Value>
+void write_record(std::string_view routine, std::string_view file, int count, std::size_t n, Value&& value) {
+  result_file out(routine, file, std::ios::out);
+  auto& s = out.stream();
+  std::string line = module_convers::string_int(count);
+  line.reserve(1 << 16);
+  for (std::size_t i = 0; i < n; ++i) {
+    line += ' ';
+    line += module_convers::string_real(static_cast<float>(value(i)));
+    if (line.size() > (1 << 16) - 32) {
+      s << line;
+      line.clear();
     }
   }
-
- private:
-  std::string routine_;
-  std::string name_;
-  std::ofstream out_;
-};
+  s << line << '\n';
+  out.close();
+}
 
 }  // namespace
 
@@ -45,12 +44,16 @@ void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file) {
     module_report::fail("wrtcmp (" + std::string(module_convers::trim(file)) + "), the field holds " +
                         module_convers::string_int(static_cast<long long>(v.size())) + " values for " +
                         module_convers::string_int(nver) + " vertices");
-  result_file out("wrtcmp", file, std::ios::out);
-  auto& s = out.stream();
-  s << nver << '\n';
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(nver); ++i)
-    s << module_convers::string_real(static_cast<float>(v(i))) << '\n';
-  out.close();
+  write_record("wrtcmp", file, nver, static_cast<std::size_t>(nver), [&](std::size_t i) { return v(i + 1); });
+}
+
+void wrtcmpv_text(const fem::array2<double>& v, int nel, std::string_view file) {
+  const auto n = static_cast<std::size_t>(nel);
+  if (nel < 0 || v.extent1() < 2 || v.extent2() < n)
+    module_report::fail("wrtcmpv (" + std::string(module_convers::trim(file)) +
+                        "), the field does not hold 2 values for each of " + module_convers::string_int(nel) +
+                        " triangles");
+  write_record("wrtcmpv", file, nel, 2 * n, [&](std::size_t i) { return v(i % 2 + 1, i / 2 + 1); });
 }
 
 void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {

@@ -1,5 +1,8 @@
 // The plain result files of the 2D programs: a nodal field as text (.mff, also read
-// back as a temperature input) and a per-triangle vector as one binary record.
+// back as a temperature input) and a per-triangle vector as one binary record or, for
+// conduction_flat, as text. A text file is one free-format record: the count, then the
+// values in single precision, blank-separated, on one line, which the free-format
+// reader gives back bit for bit.
 #pragma once
 
 #include <string_view>
@@ -8,10 +11,14 @@
 
 namespace kernel2d {
 
-// Writes the text file: nver, then v(1..nver) in single precision, blank-separated;
+// Writes the text file: nver, then v(1..nver) in single precision, as one record;
 // v must hold at least nver values. A file that cannot be written ends the run
 // (status 1) and is not left behind.
 void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file);
+
+// Writes the text file: nel, then v(1, k), v(2, k) for k = 1..nel in single precision,
+// as one record; v must be (2, >= nel). Failures as for wrtcmp.
+void wrtcmpv_text(const fem::array2<double>& v, int nel, std::string_view file);
 
 // Writes one binary record framed by its 4-byte little-endian length: the 32-bit count
 // nel, then v(1, k), v(2, k) in single precision for k = 1..nel (8 nel + 12 bytes in

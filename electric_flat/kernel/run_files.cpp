@@ -1,6 +1,9 @@
 #include "run_files.hpp"
 
+#include <cmath>
 #include <filesystem>
+#include <initializer_list>
+#include <iostream>
 #include <fstream>
 
 #include "module_convers.hpp"
@@ -26,7 +29,28 @@ void write_table(const std::string& name, std::size_t n, Line&& line) {
   module_report::fail("write_dat_files/write (" + name + "), the file cannot be written");
 }
 
+void exclamation_block(std::size_t width, std::initializer_list<const char*> lines) {
+  const std::string bar(width, '!');
+  std::cout << '\n' << bar << '\n';
+  for (const char* line : lines) std::cout << line << '\n';
+  std::cout << bar << '\n' << std::endl;
+}
+
 }  // namespace
+
+void pure_neumann_checks(std::span<const double> b, int iopblo3) {
+  double s = 0.0;
+  for (const double v : b) s += v;
+  if (std::abs(s) > static_cast<double>(1e-12f)) {
+    exclamation_block(39, {"     The problem has no solution", "     Please, verify the data"});
+    module_report::halt("The problem has no solution");
+  }
+  if (iopblo3 != 1) {
+    exclamation_block(52, {"     Error:", "     The solution of the problem is not unique",
+                           "     and no blocking node was specified"});
+    module_report::halt("The solution of the problem is not unique");
+  }
+}
 
 std::optional<std::string> file_extension(std::string_view name) {
   const auto dot = name.rfind('.');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ namespace kernel2d {
 // ("mesh.MFM" gives "mfm", "run.1/case" gives "1/case", "mesh." gives ""); no value
 // when the name holds no ".".
 std::optional<std::string> file_extension(std::string_view name);
+
+// The checks of a problem without Dirichlet conditions, on the right-hand side before
+// any Dirichlet value: the loads must balance (|sum| <= 1e-12 in single precision) and
+// a blocking point (iopblo3 = 1) must fix the level. Each failure writes its block of
+// "!" lines on standard output and ends the run (status 1).
+void pure_neumann_checks(std::span<const double> b, int iopblo3);
 
 // Writes, in the working folder and replacing earlier files: "p.dat", one line per
 // vertex with x and y; "t.dat", one line per triangle with its three vertex numbers

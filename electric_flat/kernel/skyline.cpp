@@ -98,15 +98,16 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
       C(p[r]) = value / C(ms);
     }
   };
-  const auto pivot_of = [&](index i) -> bool {
+  const double tolerance = singular_pivot_ratio(n);
+  // Zero, tiny against the row's diagonal as assembled, or not finite: no pivot.
+  const auto pivot_of = [&](index i, double diagonal) -> bool {
     const double pivot = C(M(i + 1));
-    if (pivot == 0.0 || !std::isfinite(pivot)) return false;
+    if (!std::isfinite(pivot) || !(std::abs(pivot) > tolerance * std::abs(diagonal))) return false;
     D[static_cast<std::size_t>(i)] = pivot;
     return true;
   };
 
-  D[1] = C(M(2));
-  if (D[1] == 0.0 || !std::isfinite(D[1])) return 1;
+  if (!pivot_of(1, C(M(2)))) return 1;
   // Rows in blocks: the entries of a block's rows left of its first row depend only on
   // finished rows, so they go column by column across the block; then the block's own
   // triangle row by row, each pivot checked as its row ends.
@@ -124,8 +125,10 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
     }
     for (int r = 0; r < count; ++r) {
       const index i = i0 + r;
+      // Still the assembled value: the entries above changed columns left of the diagonal.
+      const double diagonal = C(M(i + 1));
       for (index s = std::max(first[r], i0); s <= i; ++s) entry(i, s);
-      if (!pivot_of(i)) return i;
+      if (!pivot_of(i, diagonal)) return i;
     }
   }
   return 0;
@@ -216,6 +219,12 @@ void alloc_matrix(skyline_system& system, std::string_view failure) {
   }
 }
 
+void singular_at(const std::string& what, int vertex, double diagonal) {
+  module_report::fail(what + " at vertex " + module_convers::string_int(vertex) + " (its diagonal " +
+                      module_convers::string_dbl(diagonal) +
+                      "): the system matrix is singular or not finite there; is the potential fixed on every part of the domain?");
+}
+
 void factorize(skyline_system& system) {
   system.freed.clear();
   for (const int v : system.unused)
@@ -224,13 +233,15 @@ void factorize(skyline_system& system) {
       system.freed.push_back(v);
     }
   if (system.sparse()) return factorize_sparse(system);
+  // The assembled diagonal, for the message should a pivot fail (chol overwrites it).
+  std::vector<double> diagonal(static_cast<std::size_t>(system.n) + 1);
+  for (int v = 1; v <= system.n; ++v) diagonal[static_cast<std::size_t>(v)] = system.diagonal(v);
   const index bad = chol(system.n, system.mua, system.c);
   if (bad != 0) {
     const int row = static_cast<int>(bad);
     const int vertex = system.renumbered() ? system.perm(static_cast<std::size_t>(row)) : row;
-    module_report::fail("chol, pivot " + module_convers::string_dbl(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))) +
-                        " at vertex " + module_convers::string_int(vertex) +
-                        ": the system matrix is singular or not finite there");
+    singular_at("chol, pivot " + module_convers::string_dbl(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))),
+                vertex, diagonal[static_cast<std::size_t>(vertex)]);
   }
   std::cout << "LDLt factor: " << system.profile_size() << " entries (skyline)" << std::endl;
 }

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -57,9 +58,26 @@ void cmua(fem::array1<std::int64_t>& mua, const fem::array2<int>& mm, int nel, i
 void ens(const fem::array1<std::int64_t>& mua, const element_matrix& ae, const std::array<int, 3>& v,
          std::span<double> c);
 
+// A pivot no larger than singular_pivot_ratio(n) times its row's assembled diagonal is
+// taken as zero: the system is singular there. In exact arithmetic the last pivot of a
+// singular system (a part of the domain whose potential nothing fixes) is 0; in floating
+// point it keeps the round-off of the rows eliminated before it, which grows with their
+// number. Measured on Laplacians of the unit square (121 to 251001 vertices, numbered
+// row by row and shuffled) that round-off stays below n·eps/3, so 16·n·eps leaves a
+// margin of 50 or more, while the relative pivots of the same problems with one vertex
+// fixed stay above 0.1 (a strip N cells long, the hardest well-posed case of this kind,
+// gives down to about 1/N). Being relative, the test treats the 1e50 penalty rows and
+// permittivities of order 1e-11 alike. Coefficients that differ by many orders of
+// magnitude can leave more round-off than this; the programs' own checks of problems
+// with no Dirichlet value come first.
+constexpr double singular_pivot_ratio(int n) {
+  return 16.0 * n * std::numeric_limits<double>::epsilon();
+}
+
 // Factorises c in place as LDLᵀ (unit L below the diagonal, D on it), row by row in the
-// fixed update order. Returns 0, or the first row whose pivot is zero or not finite (the
-// factorisation stops there).
+// fixed update order. Returns 0, or the first row whose pivot is zero, tiny against its
+// row's assembled diagonal (singular_pivot_ratio) or not finite: the factorisation stops
+// there.
 std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, std::span<double> c);
 
 // Solves with the factors of chol; the solution overwrites b(1..n).
@@ -121,12 +139,14 @@ void alloc_matrix(skyline_system& system, std::string_view failure = "Error whil
 
 // chol on the system (the sparse LDLᵀ on that path), followed by a progress line with
 // the factor's size. An unused vertex whose row is still empty (zero diagonal) has no
-// equation: it gets u = 0 and the rest of the solution is untouched. Any other zero or
-// non-finite pivot ends the run with a message naming the vertex (status 1).
+// equation: it gets u = 0 and the rest of the solution is untouched. Any other pivot that
+// chol refuses (zero, tiny or not finite; on the sparse path a null pivot or an entry
+// that is not finite) ends the run with a message naming the vertex and its diagonal
+// (status 1).
 void factorize(skyline_system& system);
 
-// sols on the factorised system (any number of times); b (the right-hand side, by vertex) is overwritten by
-// the solution, by vertex. A non-finite solution ends the run (status 1).
+// sols on the factorised system (any number of times); b (the right-hand side, by
+// vertex) is overwritten by the solution, by vertex. A non-finite solution ends the run (status 1).
 void solve(const skyline_system& system, fem::array1<double>& b);
 
 // Allocates b(nver) and sol(nver) of a program's solver state, releasing them first.

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 #include <iostream>
-#include <limits>
 #include <string>
 
-#include "module_convers.hpp"
-#include "module_report.hpp"
 #include "renumbering.hpp"
 
 namespace kernel2d {
 
 using index = std::int64_t;
-
-namespace {
-// A pivot no larger than this times its row's diagonal is null, as in chol.
-double null_pivot_ratio(int n) { return 16.0 * n * std::numeric_limits<double>::epsilon(); }
-}  // namespace
 
 void build_sparse_rows(skyline_system& system, const malla_2dp1& mesh) {
   const int n = mesh.nver;
@@ -55,13 +47,11 @@ void factorize_sparse(skyline_system& system) {
   std::vector<double> diagonal(static_cast<std::size_t>(n) + 1);
   for (int v = 1; v <= n; ++v) diagonal[static_cast<std::size_t>(v)] = system.diagonal(v);
   const direct_outcome outcome =
-      system.direct->factorize(n, system.mua.span(), system.columns, system.c.span(), null_pivot_ratio(n));
+      system.direct->factorize(n, system.mua.span(), system.columns, system.c.span(), singular_pivot_ratio(n));
   const int vertex = outcome.non_finite_row != 0 ? outcome.non_finite_row : outcome.null_row;
   if (vertex != 0)
-    module_report::fail("sparse LDLt, " + std::string(outcome.non_finite_row != 0 ? "an entry not finite" : "a null pivot") +
-                        " at vertex " + module_convers::string_int(vertex) + " (its diagonal " +
-                        module_convers::string_dbl(diagonal[static_cast<std::size_t>(vertex)]) +
-                        "): the system matrix is singular or not finite there; is the potential fixed on every part of the domain?");
+    singular_at(std::string("sparse LDLt, ") + (outcome.non_finite_row != 0 ? "an entry not finite" : "a null pivot"), vertex,
+                diagonal[static_cast<std::size_t>(vertex)]);
   std::cout << "LDLt factor: " << outcome.factor_entries << " entries (sparse, nested dissection)" << std::endl;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "fem_array.hpp"
 #include "malla_2dp1.hpp"
@@ -19,6 +20,10 @@ void add_sparse(skyline_system& system, const element_matrix& ae, const std::arr
 
 // Factorises c; a null pivot or a non-finite entry ends the run naming the vertex.
 void factorize_sparse(skyline_system& system);
+
+// Ends the run on a singular matrix: `what` (routine and pivot), the vertex, its
+// assembled diagonal, and what to check.
+[[noreturn]] void singular_at(const std::string& what, int vertex, double diagonal);
 
 // Solves in place with the factors.
 void solve_sparse(const skyline_system& system, fem::array1<double>& b);

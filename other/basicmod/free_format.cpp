@@ -77,6 +77,13 @@ record split(std::string_view line) {
   record rec;
   std::size_t i = 0;
   const std::size_t n = line.size();
+  // Room for about as many values as the line has blank-separated words and commas,
+  // reserved at once, so that a line of a million values is not copied over and over as
+  // the list grows.
+  std::size_t words = 1;
+  for (std::size_t k = 1; k < n; ++k) words += (is_blank(line[k - 1]) && !is_blank(line[k])) || line[k] == ',';
+  rec.values.reserve(words);
+  rec.quoted.reserve(words);
   bool after_comma = true;  // a comma at the start gives a null value
   while (true) {
     while (i < n && is_blank(line[i])) ++i;
@@ -113,7 +120,9 @@ record split(std::string_view line) {
         value += line[i++];
       }
     } else {
-      while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') value += line[i++];
+      const std::size_t begin = i;
+      while (i < n && !is_blank(line[i]) && line[i] != ',' && line[i] != '/') ++i;
+      value.assign(line.substr(begin, i - begin));
     }
     rec.values.emplace_back(std::move(value));
     rec.quoted.push_back(quoted);

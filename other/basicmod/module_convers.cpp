@@ -22,6 +22,9 @@ bool all_of(std::string_view text, std::string_view allowed) {
 std::string real_form(double x, int digits, int exp_digits) {
   char buf[400];
   if (x == 0.0) return "0." + std::string(static_cast<std::size_t>(digits - 1), '0');
+  // A value that overflowed when it was read (1e999) has no digits to format.
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
   std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
   const int e10 = std::atoi(std::strchr(buf, 'e') + 1);
   if (e10 >= -1 && e10 < digits) {

@@ -41,6 +41,8 @@ void write(std::string_view prefix, std::string_view message, std::ostream& scre
 
 void info(std::string_view message) { write("INFO: ", message, std::cout); }
 
+void warning(std::string_view message) { write("WARNING: ", message, std::cout); }
+
 void error(std::string_view message) {
   errfound = true;
   std::cout.flush();

@@ -25,6 +25,9 @@ class run_stopped : public std::exception {
 
 // "INFO: " + message, on standard output and/or the report file as the level says.
 void info(std::string_view message);
+// "WARNING: " + message, where info() writes: the run goes on, but the input was
+// probably not what its author meant.
+void warning(std::string_view message);
 // "ERROR: " + message, likewise on standard error; then ends the run with status 1
 // (throws run_stopped) unless the stop was switched off with set_report_stop(false).
 void error(std::string_view message);

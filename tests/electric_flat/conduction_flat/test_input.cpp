@@ -261,7 +261,6 @@ TEST(ConductionCheckData, RejectsWhatTheSolverCannotApply) {
     }
   };
   const std::vector<bad> cases = {
-      {"area rule", [](input_data& d) { d.opt.iop = 4; }, "area quadrature option iop = 4"},
       {"line rule", [](input_data& d) { d.opt.iopf = 3; }, "line quadrature option iopf = 3"},
       {"51 total currents", [&](input_data& d) { currents(d, 51, 0.1); }, "51 total-current entries, at most 50"},
       {"zero thickness", [&](input_data& d) { currents(d, 2, 0.0); }, "line reference 1 has thickness 0."},
@@ -276,11 +275,14 @@ TEST(ConductionCheckData, RejectsWhatTheSolverCannotApply) {
     EXPECT_NE(r.err.find(std::string("ERROR: conduction_flat: ") + ""), std::string::npos) << c.what;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
   }
-  input_data ok;
-  ok.opt.iop = 2;
-  ok.opt.iopf = 2;
-  currents(ok, 50, 0.1);
-  EXPECT_EQ(test_support::run_inline([&] { conduction_flat::check_data(ok); }).status, 0);
+  // Any area rule passes: other than 1 and 2 it is the edge-midpoint rule.
+  for (const int iop : {2, 4, 0, -1}) {
+    input_data ok;
+    ok.opt.iop = iop;
+    ok.opt.iopf = 2;
+    currents(ok, 50, 0.1);
+    EXPECT_EQ(test_support::run_inline([&] { conduction_flat::check_data(ok); }).status, 0) << iop;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 using dc_test::case_file;
 using dc_test::grid;
 using dc_test::material;
+using dc_test::real;
 
 const std::string program = CONDUCTION_FLAT_PROGRAM;
 
@@ -217,6 +219,33 @@ TEST(ConductionFlat, TemperatureTablesReadTheNodalTemperature) {
   }
 }
 
+// A conductivity table with a kink, sigma = 1 up to 60 degrees and 1 + (T - 60) / 5
+// above, under T = 50 x (the kink inside the triangles of 1 < x < 1.5): the area rules give different conductivities, and an area
+// option outside 1..3 in the dialogue takes the edge-midpoint rule of option 3.
+TEST(ConductionFlat, AnAreaRuleOutsideOneToThreeIsTheEdgeMidpointRule) {
+  const grid g;
+  std::string field = std::to_string(g.nver());
+  for (int v = 1; v <= g.nver(); ++v) field += " " + real(50 * g.x(v));
+  std::map<int, std::string> potential;
+  for (const int iop : {1, 3, 4, 7, 0}) {
+    const std::string dialogue = "mesh.mfm\nfichsol\nfiche\nfichdc\n"
+                                 "1\n0\n1\n0\n1\n4\n0.0\n"  // Dirichlet: the left line at 0 V
+                                 "0\n"                        // no normal current density
+                                 "1\n1\n1\n2\n2.0\n0.01\n"   // 2 A in through the right line
+                                 + std::to_string(iop) + "\n1\n"
+                                 "1\n1\n3\n3\n0 1 1\n60 1 1\n100 9 9\n"  // the table
+                                 "field.mff\n";
+    case_file c = bar_case();
+    run_case r(c, {}, g, "", "");
+    test_support::write_file(r.dir / "field.mff", field + "\n");
+    r.result = test_support::run(program, r.dir.path(), dialogue);
+    ASSERT_EQ(r.result.status, 0) << iop << "\n" << r.result.out << r.result.err;
+    potential[iop] = test_support::read_file(r.dir / "fichsol");
+  }
+  EXPECT_NE(potential[1], potential[3]);
+  for (const int iop : {4, 7, 0}) EXPECT_EQ(potential[iop], potential[3]) << iop;
+}
+
 TEST(ConductionFlat, ProblemsWithoutDirichletLineEndWithTheirBlockAndStatusOne) {
   const std::string three = "   \n";
   struct neumann_case {
@@ -244,6 +273,58 @@ TEST(ConductionFlat, ProblemsWithoutDirichletLineEndWithTheirBlockAndStatusOne) 
     EXPECT_FALSE(r.exists("fichsol")) << k.what;
     EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
   }
+}
+
+// The ground line changed to one no edge carries: the fed bar is a pure Neumann problem
+// and ends with its block, never with a potential of a singular system.
+TEST(ConductionFlat, AGroundOnNoEdgeLeavesAPureNeumannProblem) {
+  const std::string lost =
+      "WARNING: Dirichlet: electric scalar potential, V (V) by constant entry 1: line reference 7 is on no edge of "
+      "the mesh\n"
+      "WARNING: no Dirichlet condition is on an edge of the mesh: the problem is a pure Neumann one\n";
+  struct lost_case {
+    const char* what;
+    std::vector<dc_test::total_current> currents;
+    const char* block;
+  };
+  const std::vector<lost_case> cases = {
+      {"fed", {{"feed", {2}, 2.0, 0.01}}, "     The problem has no solution\n"},
+      {"fed and drained", {{"feed", {2}, 2.0, 0.01}, {"drain", {4}, -2.0, 0.01}},
+       "     The solution of the problem is not unique\n"},
+  };
+  for (const auto& k : cases) {
+    case_file c = bar_case();
+    c.dirichlet[0].parts[0].refs = {7};
+    c.currents = k.currents;
+    const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+    EXPECT_EQ(r.result.status, 1) << k.what;
+    EXPECT_NE(r.result.out.find("Loading the mesh\n" + lost), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_NE(r.result.out.find(k.block), std::string::npos) << k.what << "\n" << r.result.out;
+    EXPECT_FALSE(r.exists("fichsol")) << k.what;
+    EXPECT_FALSE(r.exists("fichsol.vtu")) << k.what;
+  }
+}
+
+// Conditions and a material entry on references the mesh lacks: one warning each, and
+// the bar is solved with what applies.
+TEST(ConductionFlat, EntriesOnReferencesTheMeshLacksAreWarned) {
+  case_file c = bar_case();
+  c.dirichlet.push_back({"top", {dc_test::function({8}, "Function defined by user")}});
+  c.neumann = {{"side", {dc_test::constant({1, 9}, 0.0)}}};
+  c.currents = {{"feed", {2}, 2.0, 0.01}};  // one on no edge stops in the right-hand side
+  c.materials.push_back({"5", "resistor"});
+  const run_case r(c, {dc_test::isotropic("resistor", 5.0)});
+  ASSERT_EQ(r.result.status, 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.result.out.find(
+                "WARNING: Dirichlet: electric scalar potential, V (V) by function entry 1: line reference 8 is on no edge "
+                "of the mesh\n"
+                "WARNING: Neumann by constant entry 2: line reference 9 is on no edge of the mesh\n"
+                "WARNING: material entry 2: subdomain reference 5 is on no triangle of the mesh\n"),
+            std::string::npos)
+      << r.result.out;
+  // 2 A through 0.01 m x 0.5 m: 400 A/m^2, so V = 400 x / 5.
+  expect_field(r.vtk("fichsol.vtu"), "Potential (V)", 1,
+               [](double x, double) { return std::array<double, 2>{80 * x, 0}; }, 1e-9, "warned entries");
 }
 
 TEST(ConductionFlat, StopsEndWithStatusOneAndTheirMessage) {

@@ -292,6 +292,76 @@ TEST_P(NeumannOnly, BlocksTheLastVertexOfTheMeshRead) {
 INSTANTIATE_TEST_SUITE_P(Meshes, NeumannOnly,
                          testing::Values("mesh.mfm", "mesh.mum", "two_layers.unv"));
 
+// ---- data naming references the mesh lacks ---------------------------------------------
+
+// The plate's line changed to one no edge carries, and an entry of every other kind on a
+// reference the mesh lacks: one warning each, and the data that do apply are solved (the
+// ground alone: zero everywhere).
+TEST(Run, EntriesOnReferencesTheMeshLacksAreWarnedAndTheRestIsSolved) {
+  run_case c;
+  c.write("mesh.mfm", two_layer_grid().mfm());
+  auto k = two_layer_case("mesh.mfm", 10.0);
+  k.dirichlet[1].constant_refs = {7};
+  k.dirichlet.push_back({"Edge", false, {}, 0.0, true, {8}, "User_Defined"});
+  k.neumann = {{"Flux", true, {2, 9}, 0.0, false, {}, ""}};
+  k.area = {{"Rho", {5}, 1e-9}};
+  k.line = {{"Lambda", {6}, 1e-9}};
+  k.materials.push_back({"3", "Vacuum"});
+  c.write("case.dat.xml", k.text());
+  c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
+  const auto r = c.run("-xml case.dat.xml");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(
+                "Loading the mesh...\n"
+                "WARNING: Dirichlet B.C. by function entry 1: line reference 8 is on no edge of the mesh\n"
+                "WARNING: Dirichlet B.C. by constant entry 2: line reference 7 is on no edge of the mesh\n"
+                "WARNING: Neumann B.C. by constant entry 2: line reference 9 is on no edge of the mesh\n"
+                "WARNING: surface source entry 1: subdomain reference 5 is on no triangle of the mesh\n"
+                "WARNING: line source entry 1: line reference 6 is on no edge of the mesh\n"
+                "WARNING: material entry 3: subdomain reference 3 is on no triangle of the mesh\n"
+                "Computing the system matrix...\n"),
+            std::string::npos)
+      << r.out;
+  const auto pot = test_support::read_vtk(c.dir / "fichpot.vtu");
+  for (const double v : pot.point_data.at("Potential (V)").values) EXPECT_EQ(v, 0.0);
+}
+
+// Dirichlet data none of which is on the mesh leave a pure Neumann problem, handled as
+// one: the last vertex is fixed at 0.0, and the flux balance decides.
+TEST(Run, DirichletDataOnNoEdgeLeaveAPureNeumannProblem) {
+  const std::string warnings =
+      "WARNING: Dirichlet B.C. by constant entry 1: line reference 7 is on no edge of the mesh\n"
+      "WARNING: no Dirichlet condition is on an edge of the mesh: the problem is a pure Neumann one\n";
+  for (const bool balanced : {true, false}) {
+    run_case c;
+    c.write("mesh.mfm", two_layer_grid().mfm());
+    case_file k;
+    k.dirichlet = {{"Lost", true, {7}, 5.0, false, {}, ""}};
+    k.neumann = {{"In", true, {1}, eps0, false, {}, ""}};
+    if (balanced) k.neumann.push_back({"Out", true, {3}, -eps0, false, {}, ""});
+    k.materials = {{"1", "Vacuum"}, {"2", "Dielectric"}};
+    c.write("case.dat.xml", k.text());
+    c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
+    const auto r = c.run("-xml case.dat.xml");
+    EXPECT_EQ(r.err, "") << balanced;
+    EXPECT_NE(r.out.find(warnings), std::string::npos) << balanced << "\n" << r.out;
+    if (!balanced) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.out.find("     The problem has no solution\n"), std::string::npos) << r.out;
+      EXPECT_FALSE(c.exists("fichpot"));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Neumann problem: assigned 0.0 to vertex 15\n"), std::string::npos) << r.out;
+    // As without the lost condition: eps dV/dy = -eps0 in each layer, 0 at vertex 15 (y = 1).
+    const auto pot = test_support::read_vtk(c.dir / "fichpot.vtu");
+    const auto& v = pot.point_data.at("Potential (V)").values;
+    const auto exact = [](double y) { return -(std::min(y, 0.5) + std::max(y - 0.5, 0.0) / 4) + 0.625; };
+    for (std::size_t p = 0; p < pot.points.size(); ++p)
+      EXPECT_NEAR(v[p], exact(pot.points[p][1]), 1e-9) << "y = " << pot.points[p][1];
+  }
+}
+
 // ---- failures ------------------------------------------------------------------------------
 
 TEST(Run, FailedInputCheckEndsBeforeTheMesh) {

@@ -8,6 +8,8 @@
 #include "evalta.hpp"
 #include "free_format.hpp"
 #include "kernel_fixtures.hpp"
+#include "mesh_input.hpp"
+#include "module_convers.hpp"
 #include "plain_files.hpp"
 #include "test_support.hpp"
 
@@ -187,20 +189,43 @@ TEST(Evalta, ChoosesTheSegmentAndExtrapolates) {
   EXPECT_EQ(r.err, "STOP The array is not valid\n");
 }
 
-TEST(PlainFiles, WrtcmpWritesTheCountAndSinglePrecisionValues) {
+TEST(PlainFiles, TextFilesAreOneRecordThatTheFreeFormatReadsBackBitForBit) {
   test_support::scratch_dir dir;
+  using module_convers::string_real;
   fem::array1<double> v(4);
   v(1) = 1.0 / 3, v(2) = -2.5e-7, v(3) = 12345.678, v(4) = 99;  // only 3 are written
   kernel2d::wrtcmp(v, 3, (dir / "u.mff").string());
-  std::istringstream in(test_support::read_file(dir / "u.mff"));
-  free_format::reader read(in);
+  fem::array2<double> e(2, 2);
+  e(1, 1) = 1.5, e(2, 1) = -2.0 / 3, e(1, 2) = 1e-30, e(2, 2) = 6.02e23;
+  kernel2d::wrtcmpv_text(e, 2, (dir / "e.txt").string());
+
+  const auto single = [](double x) { return static_cast<float>(x); };
+  const auto text = [&](int count, std::initializer_list<double> values) {
+    std::string line = std::to_string(count);
+    for (const double x : values) line += " " + string_real(single(x));
+    return line + "\n";
+  };
+  EXPECT_EQ(test_support::read_file(dir / "u.mff"), text(3, {v(1), v(2), v(3)}));
+  EXPECT_EQ(test_support::read_file(dir / "e.txt"), text(2, {e(1, 1), e(2, 1), e(1, 2), e(2, 2)}));
+
+  std::istringstream u(test_support::read_file(dir / "u.mff"));
   int n = 0;
   float a = 0, b = 0, c = 0;
-  ASSERT_EQ(read(n, a, b, c), 0);
+  ASSERT_EQ(free_format::reader(u)(n, a, b, c), 0);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(a, static_cast<float>(v(1)));
-  EXPECT_EQ(b, static_cast<float>(v(2)));
-  EXPECT_EQ(c, static_cast<float>(v(3)));
+  EXPECT_EQ(a, single(v(1)));
+  EXPECT_EQ(b, single(v(2)));
+  EXPECT_EQ(c, single(v(3)));
+  std::istringstream f(test_support::read_file(dir / "e.txt"));
+  float x[4] = {};
+  ASSERT_EQ(free_format::reader(f)(n, x[0], x[1], x[2], x[3]), 0);
+  EXPECT_EQ(n, 2);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(x[i], single(e(i % 2 + 1, i / 2 + 1))) << i;
+  // The temperature reader takes the nodal file back: the decimal texts, which round
+  // to the values written.
+  fem::array1<double> teta;
+  kernel2d::read_temperature((dir / "u.mff").string(), 3, teta);
+  for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(single(teta(i)), single(v(i))) << i;
 }
 
 TEST(PlainFiles, WrtcmpvWritesOneFramedRecord) {

@@ -82,6 +82,27 @@ TEST(ReadTemperature, ReadsAMatchingMffFileAndAVtuPointField) {
   EXPECT_EQ(teta(1), 20.0);
 }
 
+TEST(ReadTemperature, AnMffFileMayLayItsValuesOutInAnyFreeForm) {
+  // One record, a value per line (files of earlier runs), blank lines, commas, tabs.
+  const char* layouts[] = {"3 1.5 -2 40\n", "3\n1.5\n-2\n40\n", "\n\n  3\n1.5 -2\n\n40", "3,1.5,-2,40\n",
+                           "\t3\t1.5 , -2 40 99\n"};
+  test_support::scratch_dir dir;
+  for (const char* text : layouts) {
+    test_support::write_file(dir / "t.mff", text);
+    fem::array1<double> teta;
+    const auto r = test_support::run_inline([&] { kernel2d::read_temperature((dir / "t.mff").string(), 3, teta); });
+    ASSERT_EQ(r.status, 0) << text << r.err;
+    EXPECT_EQ(teta.vec(), (std::vector<double>{1.5, -2, 40})) << text;
+  }
+  // The count must be the first value, and a number.
+  for (const char* text : {"", "\n\n", "x 1 2 3\n", ",3 1 2 3\n"}) {
+    test_support::write_file(dir / "t.mff", text);
+    fem::array1<double> teta;
+    const auto r = test_support::run_inline([&] { kernel2d::read_temperature((dir / "t.mff").string(), 3, teta); });
+    EXPECT_EQ(r.status, 1) << text;
+  }
+}
+
 TEST(ReadTemperature, FaultyFilesStopAndLeaveTheVtuReaderClosed) {
   test_support::scratch_dir dir;
   test_support::write_file(dir / "short.mff", "3 1 2 3\n");

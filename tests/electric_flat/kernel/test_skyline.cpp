@@ -170,6 +170,24 @@ TEST(CholSols, ZeroOrNonFinitePivotIsReportedByRow) {
   EXPECT_EQ(kernel2d::chol(3, nan_case.mua, nan_case.c), 1);
 }
 
+TEST(CholSols, APivotTinyAgainstItsDiagonalIsRefusedAtAnyScale) {
+  // (1 1; 1 1 + delta) times a scale: the second pivot is delta times the scale, its
+  // diagonal about the scale. The limit for two rows is 32 eps = 7.1e-15.
+  struct pivot_case {
+    double delta;
+    std::int64_t bad_row;
+  };
+  const pivot_case cases[] = {{0.0, 2}, {1e-15, 2}, {-1e-15, 2}, {1e-13, 0}, {-1e-13, 0}};
+  for (const double scale : {1.0, 1e-11, 1e50})
+    for (const auto& [delta, bad_row] : cases) {
+      fem::array1<index> mua(3);
+      mua(2) = 1, mua(3) = 3;
+      fem::array1<double> c(3);
+      c(1) = scale, c(2) = scale, c(3) = (1 + delta) * scale;
+      EXPECT_EQ(kernel2d::chol(2, mua, c), bad_row) << "scale " << scale << ", delta " << delta;
+    }
+}
+
 // ---- the system of a mesh: renumbering, penalties, isolated vertices -------------------
 
 double stiffness_diagonal_sum(const skyline_system& s) {
@@ -288,7 +306,26 @@ TEST(SkylineSystem, ASingularSystemEndsTheRunNamingTheVertex) {
   kernel2d::alloc_matrix(s);  // a material of zero value: every row of the used vertices is empty
   const auto r = test_support::run_inline([&] { kernel2d::factorize(s); });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: chol, pivot 0.0000000000000000 at vertex 1: the system matrix is singular or not finite there\n");
+  EXPECT_EQ(r.err, "ERROR: chol, pivot 0.0000000000000000 at vertex 1 (its diagonal 0.0000000000000000): the system "
+                   "matrix is singular or not finite there; is the potential fixed on every part of the domain?\n");
+}
+
+TEST(SkylineSystem, ALaplacianWithNothingFixedStopsAtItsLastPivot) {
+  // The round-off leaves the last pivot of this singular matrix a little off zero; the
+  // run still stops there, at the vertex the solver takes last, and not before.
+  const int nx = 12, ny = 9;
+  const auto m = kernel_fixtures::rectangle(nx, ny, 1.2, 0.9, kernel_fixtures::shuffled((nx + 1) * (ny + 1)));
+  skyline_system s;
+  kernel2d::build_profile(s, m);
+  ASSERT_TRUE(s.renumbered());
+  laplacian(s, m);
+  auto factors = s.c;
+  ASSERT_EQ(kernel2d::chol(s.n, s.mua, factors), s.n);
+  EXPECT_NE(factors(static_cast<std::size_t>(s.profile_size())), 0.0);
+  const int last = s.perm(static_cast<std::size_t>(s.n));
+  const auto r = test_support::run_inline([&] { kernel2d::factorize(s); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(" at vertex " + std::to_string(last) + " (its diagonal "), std::string::npos) << r.err;
 }
 
 TEST(SkylineSystem, AllocationFailuresNameTheArrayAndEndWithStatusOne) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                     real_case{0.0, "0.00000000", "0.0000000000000000"},
                     real_case{-2.5, "-2.50000000", "-2.5000000000000000"},
                     real_case{1e20, "1.00000002E+20", "1.0000000000000000E+020"},
-                    real_case{8.854e-12, "8.85400000E-12", "8.8539999999999992E-012"}));
+                    real_case{8.854e-12, "8.85400000E-12", "8.8539999999999992E-012"},
+                    // A value that overflowed when it was read.
+                    real_case{std::numeric_limits<double>::infinity(), "Infinity", "Infinity"},
+                    real_case{-std::numeric_limits<double>::infinity(), "-Infinity", "-Infinity"}));
 
 TEST(TextToValue, ReadsTheFirstFreeFormatValue) {
   EXPECT_EQ(int_char("  42 , 7"), 42);

@@ -1,0 +1,244 @@
+#include "electrostatica3d.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "bloqueo.hpp"
+#include "evalta.hpp"
+#include "functions.hpp"
+#include "module_convers.hpp"
+#include "module_report.hpp"
+#include "morse_solver.hpp"
+#include "run_files.hpp"
+
+namespace electrostatic_solid {
+namespace {
+
+using derivados3d::property_table3d;
+using kernel3d::coordinates;
+using kernel3d::point;
+using module_convers::string_dbl;
+using module_convers::string_int;
+
+bool listed(std::span<const int> list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+int first_position(std::span<const int> list, int value) {
+  const auto it = std::find(list.begin(), list.end(), value);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin()) + 1;
+}
+
+// The permittivity (F/m) of the material of element e.
+point element_permittivity(const input_data& data, const kernel3d::malla_3dp1& mesh, const fem::array1<double>& teta,
+                           int e) {
+  const auto& permirel = data.rec.permirel;
+  const int ref = mesh.nsd(static_cast<std::size_t>(e));
+  const int ndom = permirel.find(ref);
+  if (ndom == 0) {
+    std::cout << "There is no permitivity assigned to the domain " << ref << std::endl;
+    module_report::halt("There is no permitivity assigned to the domain");
+  }
+  const auto& m = permirel.entries[static_cast<std::size_t>(ndom - 1)];
+  point eps{};
+  if (m.iopermir == property_table3d::temperature_table) {
+    double t = 0.0;
+    for (int j = 1; j <= 4; ++j) t += teta(static_cast<std::size_t>(mesh.mm(j, e)));
+    t /= 4;
+    const std::vector<double>* tab[3] = {&m.tabx, &m.taby, &m.tabz};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double value = kernel2d::evalta(m.temp, *tab[k], t);
+      if (!std::isfinite(value) || value <= 0.0)
+        module_report::fail("matriz3d_orto: the relative permittivity of material " + m.name + " (domain " +
+                            string_int(ref) + ") is " + string_dbl(value) + " at temperature " + string_dbl(t) +
+                            ": it must be positive");
+      eps[k] = value * 8.85399999844827e-12;
+    }
+  } else {
+    for (int k = 1; k <= 3; ++k) eps[static_cast<std::size_t>(k - 1)] = permitividad::permi(permirel, ndom, k);
+  }
+  return eps;
+}
+
+double area_of(const kernel3d::malla_3dp1& mesh, int a, int b, int c) {
+  point n{};
+  double norm = 0.0;
+  kernel3d::calvnoru(coordinates(mesh, a), coordinates(mesh, b), coordinates(mesh, c), n, norm);
+  return norm / 2;
+}
+
+}  // namespace
+
+void alloc_after_mesh(const input_data& data, const kernel3d::malla_3dp1& mesh,
+                      const kernel3d::local_numbering& local, electros3d::state& st) {
+  st.nrvg.allocate(static_cast<std::size_t>(mesh.nver), 0);
+  const auto& irefd = data.opt.irefd;
+  const auto& blofron = data.rec.blofron.referencia;
+  for (int k = 1; k <= mesh.nel; ++k)
+    for (int j = 1; j <= 4; ++j) {
+      const int r = mesh.nrc(j, k);
+      if (!listed(irefd, r) && !listed(blofron, r)) continue;
+      for (const int l : local.indc[static_cast<std::size_t>(j - 1)]) st.nrvg(static_cast<std::size_t>(mesh.mm(l, k))) = r;
+    }
+  st.sol.allocate(static_cast<std::size_t>(mesh.nver));
+}
+
+std::vector<double> matriz3d_orto(const input_data& data, const kernel3d::malla_3dp1& mesh,
+                                  const fem::array1<double>& teta) {
+  std::vector<double> camor(static_cast<std::size_t>(mesh.nemm), 0.0);
+  for (int e = 1; e <= mesh.nel; ++e) {
+    const point eps = element_permittivity(data, mesh, teta, e);
+    const auto ae = kernel3d::matlap_orto(mesh, e, 0.0, eps);
+    kernel3d::ensacmor(ae, mesh.ib, mesh.jb, {mesh.mm(1, e), mesh.mm(2, e), mesh.mm(3, e), mesh.mm(4, e)}, camor);
+  }
+  return camor;
+}
+
+void semi3d(const input_data& data, const kernel3d::malla_3dp1& mesh, const kernel3d::local_numbering& local,
+            const kernel3d::charge_lists& lists, std::span<double> b) {
+  const auto& opt = data.opt;
+  const auto& rec = data.rec;
+  const auto add = [&b](int v, double value) { b[static_cast<std::size_t>(v - 1)] += value; };
+
+  // 1. The two points of the edge rule.
+  const double q = opt.iopf == 1 ? static_cast<double>(static_cast<float>(0.5773502691896258)) : 1.0;
+  const double t1 = (-q + 1) / 2, t2 = (q + 1) / 2;
+
+  // 2. Volume charges by the vertex rule.
+  if (rec.carvol.numero() > 0 && opt.iopvol == 1 && opt.iop == 2)
+    for (int i = 1; i <= rec.carvol.numero(); ++i)
+      for (const int e : lists.elements[static_cast<std::size_t>(i - 1)]) {
+        const int ref = mesh.nsd(static_cast<std::size_t>(e));
+        const double quarter = mesh.det(static_cast<std::size_t>(e)) / 24;
+        for (int j = 1; j <= 4; ++j) {
+          const int v = mesh.mm(j, e);
+          const auto x = coordinates(mesh, v);
+          const double rho = rec.carvol.kind[static_cast<std::size_t>(i - 1)] != 0
+                                 ? rec.carvol.fc(i)
+                                 : cargavol::f(data, x[0], x[1], x[2], ref, i);
+          add(v, rho * quarter);
+        }
+      }
+
+  // 3. Neumann fluxes, face by face of each element.
+  if (opt.iopneu == 1)
+    for (int e = 1; e <= mesh.nel; ++e)
+      for (int w = 1; w <= 4; ++w) {
+        const int r = mesh.nrc(w, e);
+        const auto& f = local.indc[static_cast<std::size_t>(w - 1)];
+        const std::array<int, 3> v{mesh.mm(f[0], e), mesh.mm(f[1], e), mesh.mm(f[2], e)};
+        if (opt.iopneu1 == 1 && opt.nrn() > 0)
+          if (const int p = first_position(opt.irefn, r); p != 0) {
+            const double area = area_of(mesh, v[0], v[1], v[2]);
+            for (const int c : v) {
+              const auto x = coordinates(mesh, c);
+              add(c, neumann::g(data, x[0], x[1], x[2], r, p) * area / 3);
+            }
+          }
+        if (opt.iopneu2 == 1 && rec.neuman.numero() > 0)
+          if (const int p = first_position(rec.neuman.referencia, r); p != 0) {
+            const double area = area_of(mesh, v[0], v[1], v[2]);
+            for (const int c : v) add(c, rec.neuman.valor[static_cast<std::size_t>(p - 1)] * area / 3);
+          }
+      }
+
+  // 4. Surface charges on the distinct faces of each entry.
+  if (opt.iopsup == 1)
+    for (int j = 1; j <= rec.carsup.numero(); ++j) {
+      const int ref = rec.carsup.referencia[static_cast<std::size_t>(j - 1)];
+      const bool constant = rec.carsup.kind[static_cast<std::size_t>(j - 1)] != 0;
+      for (const auto& f : lists.faces[static_cast<std::size_t>(j - 1)]) {
+        const double area = area_of(mesh, f[0], f[1], f[2]);
+        for (const int c : f) {
+          const auto x = coordinates(mesh, c);
+          const double sigma = constant ? rec.carsup.fc(j) : cargasup::gcs(data, x[0], x[1], x[2], ref, j);
+          add(c, sigma * area / 3);
+        }
+      }
+    }
+
+  // 5. Line charges on the distinct edges of each entry, by the edge rule.
+  if (opt.iopcur == 1)
+    for (int j = 1; j <= rec.carcur.numero(); ++j) {
+      const int ref = rec.carcur.referencia[static_cast<std::size_t>(j - 1)];
+      const bool constant = rec.carcur.kind[static_cast<std::size_t>(j - 1)] != 0;
+      for (const auto& ed : lists.edges[static_cast<std::size_t>(j - 1)]) {
+        const auto g = coordinates(mesh, ed[0]), h = coordinates(mesh, ed[1]);
+        point p1{}, p2{};
+        double length = 0.0;
+        for (std::size_t s = 0; s < 3; ++s) {
+          p1[s] = g[s] + t1 * (h[s] - g[s]);
+          p2[s] = g[s] + t2 * (h[s] - g[s]);
+          length += (h[s] - g[s]) * (h[s] - g[s]);
+        }
+        length = std::sqrt(length);
+        const double l1 = constant ? rec.carcur.fc(j) : cargacur::gcc(data, p1[0], p1[1], p1[2], ref, j);
+        const double l2 = constant ? rec.carcur.fc(j) : cargacur::gcc(data, p2[0], p2[1], p2[2], ref, j);
+        add(ed[0], (l1 * t2 + l2 * t1) * length / 2);
+        add(ed[1], (l1 * t1 + l2 * t2) * length / 2);
+      }
+    }
+
+  // 6. Point charges shared by the vertices of the element that holds them.
+  if (opt.ioppun == 1)
+    for (int p = 0; p < data.pun.ncarpun(); ++p) {
+      const auto i = static_cast<std::size_t>(p);
+      int k = 0;
+      std::array<double, 4> lambda{};
+      kernel3d::baric({data.pun.xcarpun[i], data.pun.ycarpun[i], data.pun.zcarpun[i]}, k, lambda, mesh);
+      for (int j = 1; j <= 4; ++j) add(mesh.mm(j, k), data.pun.carpun[i] * lambda[static_cast<std::size_t>(j - 1)]);
+    }
+}
+
+void electrostatica3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
+                      const kernel3d::local_numbering& local, electros3d::state& st) {
+  const auto& opt = data.opt;
+  const auto& rec = data.rec;
+  const auto n = static_cast<std::size_t>(mesh.nver);
+
+  // 1. The system.
+  const auto lists = kernel3d::arint3d(mesh, local, rec.carvol, rec.carsup, rec.carcur);
+  auto camor = matriz3d_orto(data, mesh, st.teta);
+  std::vector<double> b(n, 0.0);
+  semi3d(data, mesh, local, lists, b);
+
+  // 2. Without Dirichlet surfaces the loads must balance and a blocking point fix the level.
+  if (opt.iopblo != 1 || (opt.nrd() < 1 && rec.blofron.numero() < 1)) kernel2d::pure_neumann_checks(b, opt.iopblo3);
+
+  // 3-4. Dirichlet data by elimination, then their values.
+  const bloqueo::dirichlet_value h = [&data](double x, double y, double z, int ref, int index) {
+    return bloqueo::h(data, x, y, z, ref, index);
+  };
+  if (opt.iopblo == 1) {
+    if (opt.iopblo1 == 1 && opt.nrd() > 0)
+      bloqueo::blomamor(camor, mesh, st.nrvg, opt.irefd, st.by_function, h, b);
+    if (opt.iopblo2 == 1 && rec.blofron.numero() > 0)
+      bloqueo::blomamorc(camor, mesh, st.nrvg, rec.blofron.referencia, rec.blofron.valor, st.by_constant, b);
+    if (opt.iopblo3 == 1 && rec.blopun.numero() > 0)
+      bloqueo::blomamorp(camor, mesh, rec.blopun.referencia, rec.blopun.valor, b);
+    if (opt.iopblo1 == 1 && opt.nrd() > 0) bloqueo::bloseg3d(b, mesh, st.nrvg, st.by_function, h);
+    if (opt.iopblo2 == 1 && rec.blofron.numero() > 0) bloqueo::bloseg3dc(b, rec.blofron.valor, st.by_constant);
+    if (opt.iopblo3 == 1)
+      for (int i = 0; i < rec.blopun.numero(); ++i)
+        b[static_cast<std::size_t>(rec.blopun.referencia[static_cast<std::size_t>(i)] - 1)] =
+            rec.blopun.valor[static_cast<std::size_t>(i)];
+  }
+
+  // 5-7. ILU(0) and the conjugate gradient from zero.
+  std::fill(st.sol.begin(), st.sol.end(), 0.0);
+  const kernel3d::morse_pattern pattern{mesh.ib, mesh.jb};
+  std::vector<double> camorf(camor.size());
+  std::vector<double> work(4 * n);
+  kernel3d::conlud(pattern, camor, camorf);
+  int iter = opt.nitcg, info = 0;
+  double resid = opt.epscg;
+  kernel3d::cg(b, st.sol.span(), work, static_cast<int>(n), iter, resid, info, camor, camorf, pattern);
+  std::vector<double> xcg(n);
+  kernel3d::matvec(1.0, st.sol.span(), 0.0, xcg, camor, pattern);
+  double s = 0.0;
+  for (std::size_t i = 0; i < n; ++i) s += (xcg[i] - b[i]) * (xcg[i] - b[i]);
+  std::cout << "Euclidean norm of the error = " << string_dbl(std::sqrt(s)) << std::endl;
+  kernel3d::check_convergence(info, iter, resid, opt.epscg, b, st.sol.span(), camor, pattern);
+}
+
+}  // namespace electrostatic_solid

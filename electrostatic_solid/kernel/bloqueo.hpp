@@ -1,0 +1,47 @@
+// Dirichlet data of the 3D static programs imposed by symmetric elimination in Morse
+// storage, so the matrix stays symmetric positive definite: the rows of the fixed
+// vertices become identity rows, the entries of their columns move to the right-hand
+// side, and the right-hand side of a fixed vertex is its value.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "fem_array.hpp"
+#include "malla_3dp1.hpp"
+
+namespace bloqueo {
+
+// Dirichlet surface references run from 1 to 200, each with at most 120000 vertices.
+inline constexpr int max_reference = 200;
+inline constexpr std::size_t max_vertices = 120000;
+
+// The Dirichlet value of a function-defined reference at a vertex: h(x, y, z, ref, index)
+// with index the reference's position (1-based) in its list. Each program supplies it.
+using dirichlet_value = std::function<double(double, double, double, int, int)>;
+
+// The vertices of each reference of refs (list i for refs[i]): those whose nrvg is the
+// reference, in the order the element loop first meets them.
+std::vector<std::vector<int>> calprebloqueo(const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
+                                            std::span<const int> refs);
+
+// The three kinds of elimination: by function (irefd, their vertex lists, h), by
+// constant per surface reference (refs and values, their vertex lists) and per vertex
+// (vertex numbers and values).
+void blomamor(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
+              std::span<const int> irefd, const std::vector<std::vector<int>>& lists, const dirichlet_value& h,
+              std::span<double> b);
+void blomamorc(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
+               std::span<const int> refs, std::span<const double> values,
+               const std::vector<std::vector<int>>& lists, std::span<double> b);
+void blomamorp(std::span<double> camor, const kernel3d::malla_3dp1& mesh, std::span<const int> vertices,
+               std::span<const double> values, std::span<double> b);
+
+// The prescribed values: b(v) = h at every vertex of a function-defined reference;
+// b(v) = the reference's value at every vertex of a constant one.
+void bloseg3d(std::span<double> b, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
+              const std::vector<std::vector<int>>& lists, const dirichlet_value& h);
+void bloseg3dc(std::span<double> b, std::span<const double> values, const std::vector<std::vector<int>>& lists);
+
+}  // namespace bloqueo

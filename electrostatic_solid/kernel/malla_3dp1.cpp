@@ -1,0 +1,416 @@
+#include "malla_3dp1.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "allocation.hpp"
+#include "mesh.hpp"
+#include "module_conver3d.hpp"
+#include "module_convers.hpp"
+#include "module_readunv.hpp"
+#include "module_report.hpp"
+#include "run_files.hpp"
+#include "sequential_records.hpp"
+#include "value_stream.hpp"
+
+namespace kernel3d {
+namespace {
+
+namespace fs = std::filesystem;
+using module_convers::string_int;
+
+[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status) {
+  module_report::fail("leema3d/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
+}
+
+
+void allocate_mesh(malla_3dp1& mesh) {
+  kernel2d::allocate_or_halt(mesh.mm, "mm", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nra, "nra", mesh.nel, 6, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nrv, "nrv", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nrc, "nrvc", mesh.nel, 4, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.nsd, "nsd", mesh.nel, mesh.nel);
+  kernel2d::allocate_or_halt(mesh.z, "z", mesh.nver, 3, mesh.nver);
+}
+
+void allocate_cache(malla_3dp1& mesh) {
+  const auto fit = [](auto& array, const char* name, auto... extents) {
+    array.deallocate();
+    if (!kernel2d::try_allocate([&] { array.allocate(static_cast<std::size_t>(extents)...); }))
+      module_report::stop(std::string("ERROR: leema3D, unable to allocate ") + name);
+  };
+  fit(mesh.det, "det", mesh.nel);
+  fit(mesh.binv, "binv", 9, mesh.nel);
+  fit(mesh.ib, "ib", mesh.nver + 1);
+  fit(mesh.jb, "jb", mesh.nemm);
+}
+
+void check_counts(const std::string& file, int nel, int nver, unsigned long long bytes,
+                  unsigned long long bytes_per_value) {
+  if (nel < 0 || nver < 0)
+    module_report::fail("leema3d/read (" + file + "), header: nel = " + string_int(nel) + " and nver = " +
+                        string_int(nver) + " must not be negative");
+  // A file too small for the body of its header is reported before arrays of that size
+  // are made.
+  const auto values = 19ULL * static_cast<unsigned long long>(nel) + 3ULL * static_cast<unsigned long long>(nver);
+  if (values * bytes_per_value > bytes + bytes_per_value)
+    read_failure(file, "the file ends before the mesh body", free_format::eof_status);
+}
+
+void check_mesh(const std::string& file, const malla_3dp1& mesh) {
+  if (const std::string message = mesh::check_vertex_numbers(file, mesh.mm, mesh.nver); !message.empty())
+    module_report::fail("leema3d, " + message);
+  for (int v = 1; v <= mesh.nver; ++v)
+    for (int c = 1; c <= 3; ++c)
+      if (!std::isfinite(mesh.z(c, v)))
+        module_report::fail("leema3d (" + file + "), coordinate " + string_int(c) + " of vertex " +
+                            string_int(v) + " is not a finite number");
+}
+
+void print_counts(const malla_3dp1& mesh) {
+  std::cout << "Number of mesh elements      : " << mesh.nel << '\n'
+            << "Number of degrees of freedom : " << mesh.nver << std::endl;
+}
+
+// What follows record 3 of a mesh file.
+enum class cache_state { absent, present, damaged };
+struct cache_read {
+  cache_state state = cache_state::absent;
+  std::string fault;          // why a cache is damaged
+  std::uintmax_t mesh_end = 0;  // bytes of records 1 to 3
+};
+
+// ---- mfm ---------------------------------------------------------------------------
+
+cache_read read_mfm(const std::string& file, malla_3dp1& mesh) {
+  std::error_code ec;
+  const auto bytes = fs::file_size(file, ec);
+  std::ifstream in(file);
+  if (!in || ec)
+    module_report::fail("leema3d/open (" + file + "), the mesh file cannot be opened: " + std::strerror(errno));
+  int nel = 0, nver = 0;
+  free_format::reader head(in);
+  if (const int status = head(nel, nver); status != 0) read_failure(file, "header", status);
+  check_counts(file, nel, nver, bytes, 2);
+  mesh.nel = nel;
+  mesh.nver = nver;
+  allocate_mesh(mesh);
+  print_counts(mesh);
+
+  kernel2d::value_stream values(in);
+  int status = values.read(mesh.mm.data(), mesh.mm.size());
+  if (status == 0) status = values.read(mesh.nrc.data(), mesh.nrc.size());
+  if (status == 0) status = values.read(mesh.nra.data(), mesh.nra.size());
+  if (status == 0) status = values.read(mesh.nrv.data(), mesh.nrv.size());
+  if (status == 0) status = values.read(mesh.z.data(), mesh.z.size());
+  if (status == 0) status = values.end_read();
+  if (status != 0) read_failure(file, "mesh body", status);
+  status = values.read(mesh.nsd.data(), mesh.nsd.size());
+  if (status == 0) status = values.end_read();
+  if (status != 0) read_failure(file, "subdomain references", status);
+
+  cache_read cache;
+  const auto here = in.tellg();
+  cache.mesh_end = here < 0 ? bytes : static_cast<std::uintmax_t>(here);
+  // Record 4: the end of the file means no cache; anything else that is not one count
+  // is a damaged cache.
+  int nemm = 0;
+  status = values.read(&nemm, 1);
+  if (status == free_format::eof_status) return cache;
+  cache.state = cache_state::damaged;
+  if (status != 0) {
+    cache.fault = "its entry count cannot be read, #" + string_int(status);
+    return cache;
+  }
+  values.end_read();
+  const auto left = bytes - std::min(bytes, cache.mesh_end);
+  if (nemm < nver || static_cast<std::uintmax_t>(nemm) > left) {
+    cache.fault = "entry count " + string_int(nemm);
+    return cache;
+  }
+  mesh.nemm = nemm;
+  allocate_cache(mesh);
+  status = values.read(mesh.det.data(), mesh.det.size());
+  if (status == 0) status = values.read(mesh.binv.data(), mesh.binv.size());
+  if (status == 0) status = values.read(mesh.ib.data(), mesh.ib.size());
+  if (status == 0) status = values.read(mesh.jb.data(), mesh.jb.size());
+  if (status != 0) {
+    cache.fault = "its values cannot be read, #" + string_int(status);
+    return cache;
+  }
+  cache.state = cache_state::present;
+  return cache;
+}
+
+std::string cache_text(const malla_3dp1& mesh) {
+  std::string t = string_int(mesh.nemm) + '\n';
+  t.reserve(t.size() + 25 * (mesh.det.size() + mesh.binv.size()) + 8 * (mesh.ib.size() + mesh.jb.size()));
+  const auto reals = [&t](std::span<const double> v, std::size_t per_line) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      t += module_convers::string_dbl(v[i]);
+      t += (i + 1) % per_line == 0 || i + 1 == v.size() ? '\n' : ' ';
+    }
+  };
+  const auto ints = [&t](std::span<const int> v) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      t += string_int(v[i]);
+      t += (i + 1) % 20 == 0 || i + 1 == v.size() ? '\n' : ' ';
+    }
+  };
+  reals(mesh.det.span(), 4);
+  reals(mesh.binv.vec(), 9);
+  ints(mesh.ib.span());
+  ints(mesh.jb.span());
+  return t;
+}
+
+// ---- mum ---------------------------------------------------------------------------
+
+cache_read read_mum(const std::string& file, malla_3dp1& mesh) {
+  sequential_records::input in(file);
+  if (!in.is_open())
+    module_report::fail("leema3d/open (" + file + "), the mesh file cannot be opened: " + std::strerror(errno));
+  sequential_records::record r;
+  std::array<int, 2> counts{};
+  int status = in.read(r);
+  if (status == 0 && !r.get(std::span<int>(counts))) status = free_format::eof_status;
+  if (status != 0) read_failure(file, "header record", status);
+  cache_read cache;
+  cache.mesh_end = r.size() + 8;
+  const int nel = counts[0], nver = counts[1];
+  if (nel < 0 || nver < 0)
+    module_report::fail("leema3d/read (" + file + "), header: nel = " + string_int(nel) + " and nver = " +
+                        string_int(nver) + " must not be negative");
+  status = in.read(r);
+  const auto n4 = 4 * static_cast<std::size_t>(nel), n6 = 6 * static_cast<std::size_t>(nel);
+  if (status == 0 && r.size() < 4 * (3 * n4 + n6) + 8 * 3 * static_cast<std::size_t>(nver))
+    status = free_format::eof_status;
+  if (status != 0) read_failure(file, "mesh body record", status);
+  cache.mesh_end += r.size() + 8;
+  mesh.nel = nel;
+  mesh.nver = nver;
+  allocate_mesh(mesh);
+  print_counts(mesh);
+  const bool body = r.get(std::span<int>(mesh.mm.data(), n4)) && r.get(std::span<int>(mesh.nrc.data(), n4)) &&
+                    r.get(std::span<int>(mesh.nra.data(), n6)) && r.get(std::span<int>(mesh.nrv.data(), n4)) &&
+                    r.get(std::span<double>(mesh.z.data(), mesh.z.size()));
+  if (!body) read_failure(file, "mesh body record", free_format::eof_status);
+  status = in.read(r);
+  if (status == 0 && !r.get(std::span<int>(mesh.nsd.data(), mesh.nsd.size()))) status = free_format::eof_status;
+  if (status != 0) read_failure(file, "subdomain reference record", status);
+  cache.mesh_end += r.size() + 8;
+
+  status = in.read(r);
+  if (status == sequential_records::end_of_file) return cache;
+  cache.state = cache_state::damaged;
+  int nemm = 0;
+  if (status != 0 || r.size() != 4 || !r.get(nemm) || nemm < nver) {
+    cache.fault = "its entry-count record is not one valid count";
+    return cache;
+  }
+  status = in.read(r);
+  const auto expected = 8 * 10 * static_cast<std::size_t>(nel) +
+                        4 * (static_cast<std::size_t>(nver) + 1 + static_cast<std::size_t>(nemm));
+  if (status != 0 || r.size() != expected) {
+    cache.fault = "its data record does not hold " + string_int(static_cast<long long>(expected)) + " bytes";
+    return cache;
+  }
+  mesh.nemm = nemm;
+  allocate_cache(mesh);
+  const bool data = r.get(std::span<double>(mesh.det.data(), mesh.det.size())) &&
+                    r.get(std::span<double>(mesh.binv.data(), mesh.binv.size())) &&
+                    r.get(std::span<int>(mesh.ib.data(), mesh.ib.size())) &&
+                    r.get(std::span<int>(mesh.jb.data(), mesh.jb.size()));
+  if (!data || in.skip() != sequential_records::end_of_file) {
+    cache.fault = "the file holds more than the cache";
+    return cache;
+  }
+  cache.state = cache_state::present;
+  return cache;
+}
+
+std::string cache_records(const malla_3dp1& mesh) {
+  sequential_records::record count, data;
+  count.put(mesh.nemm);
+  data.put(mesh.det.vec());
+  data.put(mesh.binv.vec());
+  data.put(mesh.ib.vec());
+  data.put(mesh.jb.vec());
+  std::string bytes;
+  for (const auto* r : {&count, &data}) {
+    const auto length = static_cast<std::int32_t>(r->size());
+    sequential_records::record frame;
+    frame.put(length);
+    const auto* f = reinterpret_cast<const char*>(frame.bytes().data());
+    bytes.append(f, 4);
+    bytes.append(reinterpret_cast<const char*>(r->bytes().data()), r->size());
+    bytes.append(f, 4);
+  }
+  return bytes;
+}
+
+// ---- storing the cache ------------------------------------------------------------
+
+// Copies the first `keep` bytes of the mesh file beside it, appends the cache and
+// renames the copy over the file; the original stays as it was on any failure. Empty
+// on success, else the reason.
+std::string store_cache(const std::string& file, std::uintmax_t keep, mesh_form form, const malla_3dp1& mesh) {
+  const fs::path original(file);
+  fs::path temporary = original;
+  temporary += ".cache-" + std::to_string(std::random_device{}());
+  std::error_code ec;
+  const auto permissions = fs::status(original, ec).permissions();
+  if (ec) return ec.message();
+  // A mesh file that may not be written keeps its content: the copy would replace it.
+  if (!std::ofstream(original, std::ios::binary | std::ios::app)) return "the mesh file cannot be written";
+  {
+    std::ifstream in(original, std::ios::binary);
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!in || !out) return "the copy beside the mesh file cannot be created";
+    std::vector<char> buffer(1 << 20);
+    std::uintmax_t left = keep;
+    char last = '\n';
+    while (left > 0 && in) {
+      in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(left, buffer.size())));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got == 0) break;
+      out.write(buffer.data(), static_cast<std::streamsize>(got));
+      last = buffer[got - 1];
+      left -= got;
+    }
+    if (form == mesh_form::text) {
+      if (last != '\n') out << '\n';
+      out << cache_text(mesh);
+    } else {
+      out << cache_records(mesh);
+    }
+    out.close();
+    if (left != 0 || !out) {
+      fs::remove(temporary, ec);
+      return "the copy of the mesh file cannot be written";
+    }
+  }
+  fs::permissions(temporary, permissions, ec);
+  fs::rename(temporary, original, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return ec.message();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_cache(const malla_3dp1& mesh) {
+  const auto nver = static_cast<std::size_t>(mesh.nver);
+  if (mesh.ib.size() != nver + 1 || mesh.jb.size() != static_cast<std::size_t>(mesh.nemm) ||
+      mesh.det.size() != static_cast<std::size_t>(mesh.nel) || mesh.binv.size() != 9 * mesh.det.size())
+    return "its sizes do not fit the mesh";
+  if (mesh.ib(1) != 0) return "the first row pointer is not 0";
+  if (mesh.ib(nver + 1) != mesh.nemm) return "the last row pointer is not the entry count";
+  for (std::size_t i = 1; i <= nver; ++i) {
+    const int from = mesh.ib(i), to = mesh.ib(i + 1);
+    if (to <= from || to > mesh.nemm) return "the row pointers of vertex " + string_int(static_cast<long long>(i)) + " are not increasing";
+    if (mesh.jb(static_cast<std::size_t>(to)) != static_cast<int>(i))
+      return "row " + string_int(static_cast<long long>(i)) + " does not end with its own vertex";
+    int previous = 0;
+    for (int p = from + 1; p < to; ++p) {
+      const int c = mesh.jb(static_cast<std::size_t>(p));
+      if (c <= previous || c < 1 || c > mesh.nver || c == static_cast<int>(i))
+        return "row " + string_int(static_cast<long long>(i)) + " holds column " + string_int(c);
+      previous = c;
+    }
+  }
+  for (std::size_t k = 1; k <= mesh.det.size(); ++k)
+    if (!(mesh.det(k) > 1e-15) || !std::isfinite(mesh.det(k)))
+      return "the determinant of element " + string_int(static_cast<long long>(k)) + " is not positive";
+  for (const double v : mesh.binv.vec())
+    if (!std::isfinite(v)) return "an inverse Jacobian is not finite";
+  return {};
+}
+
+void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh) {
+  const std::string file(module_convers::trim(fichma));
+  mesh = malla_3dp1{};
+  const cache_read cache = form == mesh_form::text ? read_mfm(file, mesh) : read_mum(file, mesh);
+  check_mesh(file, mesh);
+  std::string fault = cache.fault;
+  if (cache.state == cache_state::present) {
+    fault = check_cache(mesh);
+    if (fault.empty()) return;
+  }
+  if (cache.state != cache_state::absent)
+    std::cout << "leema3d (" << file << "), the stored preprocessing is not valid (" << fault
+              << "): it is computed again" << std::endl;
+  mesh.det.deallocate();
+  mesh.binv.deallocate();
+  mesh.ib.deallocate();
+  mesh.jb.deallocate();
+  module_conver3d::conver3d(mesh.nel, mesh.nver, mesh.mm, mesh.z, mesh.nemm, mesh.det, mesh.binv, mesh.ib,
+                            mesh.jb);
+  std::error_code ec;
+  const auto keep = cache.state == cache_state::absent ? fs::file_size(file, ec) : cache.mesh_end;
+  if (const std::string why = ec ? ec.message() : store_cache(file, keep, form, mesh); !why.empty())
+    std::cout << "leema3d (" << file << "), the preprocessing cannot be stored in the mesh file (" << why
+              << "): the run goes on without it" << std::endl;
+}
+
+void read_unv(std::string_view fichma, malla_3dp1& mesh) {
+  const std::string file(module_convers::trim(fichma));
+  mesh = malla_3dp1{};
+  auto u = module_readunv::readunv(file);
+  if (u.mm.extent1() != 4 || u.nrc.extent1() != 4 || u.nra.extent1() != 6 || u.z.extent1() != 3)
+    module_report::fail("readunv (" + file + "), the universal file holds no linear-tetrahedron mesh (" +
+                        string_int(static_cast<long long>(u.mm.extent1())) + " vertices per element, dimension " +
+                        string_int(u.dim) + ")");
+  mesh.nel = u.nel;
+  mesh.nver = u.nver;
+  mesh.mm = std::move(u.mm);
+  mesh.nrc = std::move(u.nrc);
+  mesh.nra = std::move(u.nra);
+  mesh.nrv = std::move(u.nrv);
+  mesh.z = std::move(u.z);
+  mesh.nsd = std::move(u.nsd);
+  check_mesh(file, mesh);
+  module_conver3d::conver3d(mesh.nel, mesh.nver, mesh.mm, mesh.z, mesh.nemm, mesh.det, mesh.binv, mesh.ib,
+                            mesh.jb);
+}
+
+void read_mesh(std::string_view fichma, malla_3dp1& mesh) {
+  const auto extension = kernel2d::file_extension(fichma);
+  if (!extension) module_report::stop("Mesh file has not extension: unable to identify mesh format");
+  if (*extension == "mfm")
+    leema3d(fichma, mesh_form::text, mesh);
+  else if (*extension == "mum")
+    leema3d(fichma, mesh_form::binary, mesh);
+  else if (*extension == "unv")
+    read_unv(fichma, mesh);
+  else
+    module_report::stop("Unrecognized mesh file extension");
+}
+
+reference_sets references_of(const malla_3dp1& mesh) {
+  reference_sets s;
+  s.faces.insert(mesh.nrc.vec().begin(), mesh.nrc.vec().end());
+  s.edges.insert(mesh.nra.vec().begin(), mesh.nra.vec().end());
+  s.domains.insert(mesh.nsd.begin(), mesh.nsd.end());
+  return s;
+}
+
+void warn_absent(std::string_view what, std::span<const int> refs, const std::set<int>& present) {
+  std::set<int> told;
+  for (const int r : refs)
+    if (r != 0 && !present.contains(r) && told.insert(r).second)
+      std::cout << "Warning: " << what << " reference " << r << " is not in the mesh" << std::endl;
+}
+
+}  // namespace kernel3d

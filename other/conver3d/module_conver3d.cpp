@@ -1,0 +1,139 @@
+#include "module_conver3d.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "module_convers.hpp"
+#include "module_report.hpp"
+
+namespace module_conver3d {
+namespace {
+
+using module_convers::string_int;
+
+[[noreturn]] void beyond_capacity(std::initializer_list<std::string> lines) {
+  std::cout << "Dimensiones de fcommon incorrectas" << '\n';
+  for (const auto& line : lines) std::cout << line << '\n';
+  std::cout.flush();
+  module_report::halt("Dimensiones de fcommon incorrectas");
+}
+
+void check_sizes(int nel, int nver) {
+  if (nel > mnel || nver > mnver || nel < 0 || nver < 0)
+    beyond_capacity({"nel < mnel => " + string_int(nel) + " " + string_int(mnel),
+                     "nver < mnver => " + string_int(nver) + " " + string_int(mnver)});
+}
+
+void check_vertex_numbers(int nel, int nver, const fem::array2<int>& mm) {
+  for (int k = 1; k <= nel; ++k)
+    for (int j = 1; j <= 4; ++j)
+      if (const int v = mm(j, k); v < 1 || v > nver)
+        module_report::fail("conver3d, element " + string_int(k) + " names vertex " + string_int(v) +
+                            " (local vertex " + string_int(j) + "), outside 1.." + string_int(nver));
+}
+
+}  // namespace
+
+void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,
+             fem::array2<double>& binv) {
+  det.allocate(static_cast<std::size_t>(nel));
+  binv.allocate(9, static_cast<std::size_t>(nel));
+  for (int k = 1; k <= nel; ++k) {
+    // m[r][c]: coordinate r of P_c - P4.
+    double m[3][3];
+    const int v4 = mm(4, k);
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) m[r][c] = z(r + 1, mm(c + 1, k)) - z(r + 1, v4);
+    // Cofactors of M.
+    double cof[3][3];
+    cof[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    cof[0][1] = -(m[1][0] * m[2][2] - m[1][2] * m[2][0]);
+    cof[0][2] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    cof[1][0] = -(m[0][1] * m[2][2] - m[0][2] * m[2][1]);
+    cof[1][1] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
+    cof[1][2] = -(m[0][0] * m[2][1] - m[0][1] * m[2][0]);
+    cof[2][0] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+    cof[2][1] = -(m[0][0] * m[1][2] - m[0][2] * m[1][0]);
+    cof[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    // det(P2-P1, P3-P1, P4-P1) = -det(M).
+    const double d = -(m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2]);
+    det(static_cast<std::size_t>(k)) = d;
+    if (!(d > 1e-15)) {
+      std::cout << "El elemento " << k << " tiene volumen negativo = " << module_convers::string_dbl(d / 6.0)
+                << std::endl;
+      module_report::stop("malla mal construida(por volumen negativo o nulo)");
+    }
+    // binv(i, j) = -C(j, i) / det: the inverse of M.
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        binv(static_cast<std::size_t>(i + 3 * j + 1), static_cast<std::size_t>(k)) = -cof[j][i] / d;
+  }
+}
+
+void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>& ib, fem::array1<int>& jb) {
+  const auto n = static_cast<std::size_t>(nver);
+  // The elements of each vertex (compressed rows), then each vertex's distinct
+  // neighbours found through them with a marker.
+  std::vector<int> first(n + 2, 0);
+  for (int k = 1; k <= nel; ++k)
+    for (int j = 1; j <= 4; ++j) ++first[static_cast<std::size_t>(mm(j, k)) + 1];
+  for (std::size_t v = 1; v <= n + 1; ++v) first[v] += first[v - 1];
+  std::vector<int> elements(static_cast<std::size_t>(first[n + 1]));
+  {
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int k = 1; k <= nel; ++k)
+      for (int j = 1; j <= 4; ++j) elements[static_cast<std::size_t>(next[static_cast<std::size_t>(mm(j, k))]++)] = k;
+  }
+  std::vector<int> mark(n + 1, 0);
+  std::vector<int> nnove(n + 1, 0);
+  long long nemm = 0;
+  auto neighbours = [&](std::size_t v, auto&& visit) {
+    for (int p = first[v]; p < first[v + 1]; ++p) {
+      const int k = elements[static_cast<std::size_t>(p)];
+      for (int j = 1; j <= 4; ++j) {
+        const int w = mm(j, k);
+        if (w == static_cast<int>(v) || mark[static_cast<std::size_t>(w)] == static_cast<int>(v)) continue;
+        mark[static_cast<std::size_t>(w)] = static_cast<int>(v);
+        visit(w);
+      }
+    }
+  };
+  for (std::size_t v = 1; v <= n; ++v) {
+    int count = 0;
+    neighbours(v, [&](int) { ++count; });
+    if (count > mneighbours)
+      beyond_capacity({"vertex " + string_int(static_cast<long long>(v)) + " has " + string_int(count) +
+                       " neighbours, at most " + string_int(mneighbours)});
+    nnove[v] = count;
+    nemm += count + 1;
+  }
+  std::cout << "nemm " << nemm << std::endl;
+  if (nemm > mbm)
+    beyond_capacity({"nemm < mbm => " + string_int(nemm) + " " + string_int(mbm)});
+
+  ib.allocate(n + 1);
+  jb.allocate(static_cast<std::size_t>(nemm));
+  std::fill(mark.begin(), mark.end(), 0);
+  ib(1) = 0;
+  for (std::size_t v = 1; v <= n; ++v) {
+    const int start = ib(v);
+    int pos = start;
+    neighbours(v, [&](int w) { jb(static_cast<std::size_t>(++pos)) = w; });
+    std::sort(jb.data() + start, jb.data() + pos);
+    jb(static_cast<std::size_t>(++pos)) = static_cast<int>(v);
+    ib(v + 1) = pos;
+  }
+}
+
+void conver3d(int nel, int nver, const fem::array2<int>& mm, const fem::array2<double>& z, int& nemm,
+              fem::array1<double>& det, fem::array2<double>& binv, fem::array1<int>& ib,
+              fem::array1<int>& jb) {
+  check_sizes(nel, nver);
+  check_vertex_numbers(nel, nver, mm);
+  matbinv(nel, mm, z, det, binv);
+  puntmorse2(nel, nver, mm, ib, jb);
+  nemm = ib(static_cast<std::size_t>(nver) + 1);
+}
+
+}  // namespace module_conver3d

@@ -1,0 +1,45 @@
+// Preprocessing of a linear tetrahedral mesh for the 3D static solvers: per element
+// the determinant of its affine map and the inverse of its Jacobian, and the Morse
+// (compressed-row) pattern of the vertex adjacency.
+//
+// Morse pattern: ib(1) = 0 and row i holds, at positions ib(i)+1 .. ib(i+1) of jb, the
+// vertices that share an element with vertex i in ascending order, then i itself (the
+// diagonal last); both triangles of the symmetric pattern are stored and a vertex in
+// no element has a row with only its diagonal. nemm = ib(nver+1).
+#pragma once
+
+#include "fem_array.hpp"
+
+namespace module_conver3d {
+
+// Capacities of the preprocessing: elements, vertices, Morse entries, distinct
+// neighbours of one vertex.
+inline constexpr int mnel = 400000;
+inline constexpr int mnver = 80000;
+inline constexpr int mbm = 4000000;
+inline constexpr int mneighbours = 400;
+
+// The whole preprocessing of the mesh mm(4, nel), z(3, nver):
+//   det(k)        determinant of (P2 - P1, P3 - P1, P4 - P1), six times the volume;
+//   binv(9, k)    the inverse of M = (P1 - P4, P2 - P4, P3 - P4), binv(j + 3(c-1), k) =
+//                 d(lambda_j)/d(x_c) for the barycentric coordinates of vertices 1..3;
+//   ib, jb, nemm  the Morse pattern.
+// The outputs are (re)allocated. A mesh beyond a capacity stops the run with
+// "Dimensiones de fcommon incorrectas" and the limit lines (status 1) before anything
+// is built; an element with det <= 1e-15 writes "El elemento k tiene volumen negativo
+// = v" and stops with "malla mal construida(por volumen negativo o nulo)"; a vertex
+// number outside 1..nver ends the run with a message naming the element. The line
+// "nemm <count>" is written once the pattern size is known.
+void conver3d(int nel, int nver, const fem::array2<int>& mm, const fem::array2<double>& z, int& nemm,
+              fem::array1<double>& det, fem::array2<double>& binv, fem::array1<int>& ib,
+              fem::array1<int>& jb);
+
+// det and binv of every element (stops as conver3d on the first flat or inverted one).
+void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,
+             fem::array2<double>& binv);
+
+// The Morse pattern of the vertex adjacency (checks the neighbour and entry capacities
+// before the pattern is filled).
+void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>& ib, fem::array1<int>& jb);
+
+}  // namespace module_conver3d

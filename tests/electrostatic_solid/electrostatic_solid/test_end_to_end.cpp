@@ -1,0 +1,220 @@
+// Runs of the program itself on cases with known solutions, read back from the result
+// files: a plate capacitor with two dielectric layers (exact for linear elements), a
+// spherical capacitor refined towards its capacitance, and the mesh cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "case_files.hpp"
+#include "solid_cases.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string program = ELECTROSTATIC_SOLID_PROGRAM;
+constexpr double eps0 = 8.854e-12;
+
+struct run_case {
+  test_support::scratch_dir dir{"es3d-run"};
+
+  void write(const std::string& name, const std::string& text) const { test_support::write_file(dir / name, text); }
+  test_support::run_result run(const std::string& args = "-xml data.xml", const std::string& input = {}) const {
+    return test_support::run(program + (args.empty() ? "" : " " + args), dir.path(), input);
+  }
+  std::string read(const std::string& name) const { return test_support::read_file(dir / name); }
+};
+
+// The per-element field file: the count, then three components per element.
+std::vector<std::array<double, 3>> element_field(const std::string& text) {
+  std::istringstream in(text);
+  int n = 0;
+  in >> n;
+  std::vector<std::array<double, 3>> e(static_cast<std::size_t>(n));
+  for (auto& v : e) in >> v[0] >> v[1] >> v[2];
+  return e;
+}
+
+// ---- two-layer plate capacitor -------------------------------------------------------
+
+// Ground on z = 0 (faces 1), `volts` on z = 1 (faces 2); relative permittivity 1 below
+// z = 0.5 (domain 1) and 4 above (domain 2). The potential is piecewise linear: 0.8 of
+// the voltage at the interface, fields -1.6 and -0.4 V/m per volt.
+solid_test::box two_layer_box() {
+  solid_test::box b;
+  b.nx = 2;
+  b.ny = 2;
+  b.nz = 4;
+  b.domain = [](const solid_test::point& g) { return g[2] < 0.5 ? 1 : 2; };
+  return b;
+}
+
+void write_two_layer(const run_case& c, const std::string& mesh, double volts) {
+  solid_test::case_file f;
+  f.mesh = mesh;
+  f.dirichlet = {solid_test::by_constant("Ground", {1}, 0.0), solid_test::by_constant("Plate", {2}, volts)};
+  f.materials = {{"1", "Vacuum"}, {"2", "Dielectric"}};
+  c.write("data.xml", f.text());
+  c.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 1.0), solid_test::isotropic("Dielectric", 4.0)}));
+}
+
+void expect_two_layer(const run_case& c, const solid_test::tet_mesh& m, double volts) {
+  const auto pot = test_support::read_vtk(c.dir / "fichpot.vtu");
+  const auto& v = pot.point_data.at("Potential (V)");
+  ASSERT_EQ(v.tuples, m.nver());
+  for (std::size_t p = 0; p < pot.points.size(); ++p) {
+    const double z = pot.points[p][2];
+    const double exact = z <= 0.5 ? 1.6 * volts * z : volts * (0.8 + 0.4 * (z - 0.5));
+    EXPECT_NEAR(v.values[p], exact, 1e-9 * volts) << "z = " << z;
+  }
+  // The field is constant in each layer (single precision in the file).
+  const auto e = element_field(c.read("fichgradpot"));
+  ASSERT_EQ(static_cast<int>(e.size()), m.nel());
+  for (int k = 0; k < m.nel(); ++k) {
+    const double ez = m.nsd[static_cast<std::size_t>(k)] == 1 ? -1.6 * volts : -0.4 * volts;
+    EXPECT_NEAR(e[static_cast<std::size_t>(k)][0], 0.0, 1e-5 * volts);
+    EXPECT_NEAR(e[static_cast<std::size_t>(k)][1], 0.0, 1e-5 * volts);
+    EXPECT_NEAR(e[static_cast<std::size_t>(k)][2], ez, 1e-5 * volts) << "element " << k + 1;
+  }
+  const auto field = test_support::read_vtk(c.dir / "fichgradpot.vtu");
+  EXPECT_EQ(field.point_data.at("Electric field (V/m)").components, 3);
+  // One record: the count, then the values on the same line.
+  EXPECT_EQ(c.read("fichpot").substr(0, std::to_string(m.nver()).size() + 1), std::to_string(m.nver()) + " ");
+}
+
+TEST(SolidEndToEnd, TwoLayerPlateCapacitorIsExactOnTextAndBinaryMeshes) {
+  const auto m = two_layer_box().build();
+  std::string text_potential;
+  for (const std::string mesh : {"plate.mfm", "plate.mum"}) {
+    run_case c;
+    if (mesh.ends_with("mfm"))
+      c.write(mesh, m.mfm());
+    else
+      ASSERT_TRUE(m.write_mum(c.dir / mesh));
+    write_two_layer(c, mesh, 10.0);
+    const auto r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Number of mesh elements      : 96\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Number of degrees of freedom : 45\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Euclidean norm of the error = "), std::string::npos);
+    EXPECT_EQ(r.err, "End of the execution\n");
+    // The result files read back by VTK once; the binary mesh gives the same numbers.
+    if (text_potential.empty()) {
+      expect_two_layer(c, m, 10.0);
+      text_potential = c.read("fichpot");
+    } else {
+      EXPECT_EQ(c.read("fichpot"), text_potential);
+    }
+  }
+}
+
+// ---- spherical capacitor -------------------------------------------------------------
+
+// The capacitance of the shell 1 <= r <= 2 from the field energy of one octant:
+// C = 8 * 2 W / V^2, W = 1/2 sum eps |E|^2 volume.
+double octant_capacitance(int n) {
+  const auto m = solid_test::shell_octant(1.0, 2.0, n, n);
+  run_case c;
+  c.write("shell.mfm", m.mfm());
+  solid_test::case_file f;
+  f.mesh = "shell.mfm";
+  f.dirichlet = {solid_test::by_constant("Inner", {1}, 1.0), solid_test::by_constant("Outer", {2}, 0.0)};
+  c.write("data.xml", f.text());
+  c.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 2.0)}));
+  const auto r = c.run();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const auto e = element_field(c.read("fichgradpot"));
+  double energy2 = 0.0;
+  for (int k = 0; k < m.nel(); ++k) {
+    const auto& v = e[static_cast<std::size_t>(k)];
+    energy2 += 2.0 * eps0 * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * m.volume(k);
+  }
+  return 8 * energy2;
+}
+
+TEST(SolidEndToEnd, SphericalCapacitorConvergesToItsCapacitance) {
+  const double exact = 4 * std::numbers::pi * 2.0 * eps0 * 1.0 * 2.0 / (2.0 - 1.0);
+  double previous = 0.0;
+  for (const int n : {2, 4, 8}) {
+    const double error = std::abs(octant_capacitance(n) / exact - 1);
+    if (previous > 0) {
+      EXPECT_LT(error, previous / 2.5) << "n = " << n;
+    }
+    previous = error;
+  }
+  EXPECT_LT(previous, 0.02);
+}
+
+// ---- the mesh cache -----------------------------------------------------------------
+
+TEST(SolidEndToEnd, SecondRunReadsTheCacheAndChangesNothing) {
+  const auto m = two_layer_box().build();
+  for (const std::string mesh : {"plate.mfm", "plate.mum"}) {
+    run_case c;
+    if (mesh.ends_with("mfm"))
+      c.write(mesh, m.mfm());
+    else
+      ASSERT_TRUE(m.write_mum(c.dir / mesh));
+    const std::string original = c.read(mesh);
+    write_two_layer(c, mesh, 10.0);
+    auto r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("nemm "), std::string::npos);
+    const std::string cached = c.read(mesh);
+    ASSERT_GT(cached.size(), original.size());
+    EXPECT_EQ(cached.substr(0, original.size()), original);  // the mesh itself is kept
+    const std::string first = c.read("fichpot");
+
+    r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("nemm "), std::string::npos) << mesh;
+    EXPECT_EQ(c.read(mesh), cached) << mesh;
+    EXPECT_EQ(c.read("fichpot"), first) << mesh;
+    // A read-only mesh with its cache works.
+    fs::permissions(c.dir / mesh, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    r = c.run();
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(c.read("fichpot"), first) << mesh;
+  }
+}
+
+TEST(SolidEndToEnd, DamagedCacheIsComputedAgain) {
+  const auto m = two_layer_box().build();
+  run_case c;
+  c.write("plate.mfm", m.mfm());
+  write_two_layer(c, "plate.mfm", 10.0);
+  ASSERT_EQ(c.run().status, 0);
+  const std::string cached = c.read("plate.mfm");
+  const std::string first = c.read("fichpot");
+  // Cut inside the data record, or write a pattern that names a vertex past the mesh.
+  const auto body = m.mfm().size();
+  for (const std::string& damaged : {cached.substr(0, cached.size() - 40), cached.substr(0, body) + "16\n1 2 3\n",
+                                     m.mfm() + "garbage\n"}) {
+    c.write("plate.mfm", damaged);
+    const auto r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("the stored preprocessing is not valid"), std::string::npos) << r.out;
+    EXPECT_EQ(c.read("plate.mfm"), cached);
+    EXPECT_EQ(c.read("fichpot"), first);
+  }
+}
+
+TEST(SolidEndToEnd, InvertedTetrahedronStopsAndLeavesTheMeshAlone) {
+  auto m = two_layer_box().build();
+  std::swap(m.mm[5][0], m.mm[5][1]);
+  run_case c;
+  c.write("plate.mfm", m.mfm());
+  write_two_layer(c, "plate.mfm", 10.0);
+  const auto r = c.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("El elemento 6 tiene volumen negativo = "), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "STOP malla mal construida(por volumen negativo o nulo)\n");
+  EXPECT_EQ(c.read("plate.mfm"), m.mfm());
+  EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
+}
+
+}  // namespace

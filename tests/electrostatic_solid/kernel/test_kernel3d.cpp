@@ -1,0 +1,207 @@
+// The 3D library: element matrices, charge lists, Dirichlet elimination, the
+// ILU(0)-preconditioned conjugate gradient and the field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "bloqueo.hpp"
+#include "elements3d.hpp"
+#include "kernel_fixtures.hpp"
+#include "morse_solver.hpp"
+
+namespace {
+
+using solid_test::prepared;
+
+// The Laplacian stiffness of a mesh (eps = 1) in Morse storage.
+std::vector<double> laplacian(const kernel3d::malla_3dp1& mesh) {
+  std::vector<double> a(static_cast<std::size_t>(mesh.nemm), 0.0);
+  for (int e = 1; e <= mesh.nel; ++e)
+    kernel3d::ensacmor(kernel3d::matlap_orto(mesh, e, 0.0, {1, 1, 1}), mesh.ib, mesh.jb,
+                       {mesh.mm(1, e), mesh.mm(2, e), mesh.mm(3, e), mesh.mm(4, e)}, a);
+  return a;
+}
+
+solid_test::tet_mesh cube(int n) {
+  solid_test::box b;
+  b.nx = b.ny = b.nz = n;
+  return b.build();
+}
+
+TEST(Kernel3d, StiffnessAnnihilatesConstantsAndScalesWithPermittivity) {
+  const auto mesh = prepared(cube(2));
+  const auto a = laplacian(mesh);
+  const kernel3d::morse_pattern p{mesh.ib, mesh.jb};
+  std::vector<double> ones(static_cast<std::size_t>(mesh.nver), 1.0), y(ones.size());
+  kernel3d::matvec(1.0, ones, 0.0, y, a, p);
+  for (const double v : y) EXPECT_NEAR(v, 0.0, 1e-14);
+  // The unit tetrahedron: volume 1/6, gradients (-1,-1,-1), e1, e2, e3.
+  const auto one = prepared({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 2, 3, 4}}, {}, {}, {1}});
+  const auto ae = kernel3d::matlap_orto(one, 1, 0.0, {2, 3, 5});
+  EXPECT_NEAR(ae[0][0], (2 + 3 + 5) / 6.0, 1e-15);
+  EXPECT_NEAR(ae[1][1], 2 / 6.0, 1e-15);
+  EXPECT_NEAR(ae[3][3], 5 / 6.0, 1e-15);  // local vertex 4 = (0,0,1): gradient e3
+  EXPECT_NEAR(ae[0][3], -5 / 6.0, 1e-15);
+  EXPECT_NEAR(ae[1][2], 0.0, 1e-15);
+}
+
+TEST(Kernel3d, SharedFacesAndEdgesOfAChargeAreListedOnce) {
+  auto m = cube(2);
+  m.tag([&](const std::array<int, 3>& f) {
+         return std::all_of(f.begin(), f.end(), [&](int v) { return m.z[static_cast<std::size_t>(v - 1)][2] == 0.5; }) ? 7 : 0;
+       },
+       [&](int a, int b) {
+         const auto& p = m.z[static_cast<std::size_t>(a - 1)];
+         const auto& q = m.z[static_cast<std::size_t>(b - 1)];
+         return p[0] == 0.5 && q[0] == 0.5 && p[1] == 0.5 && q[1] == 0.5 ? 9 : 0;  // the line x = y = 0.5
+       });
+  const auto mesh = prepared(m);
+  derivados3d::charge_block vol, sup, cur;
+  sup.append(std::vector<int>{7, 8}, 1.0, 1, "", "");
+  cur.append(std::vector<int>{9}, 1.0, 1, "", "");
+  testing::internal::CaptureStdout();
+  const auto lists = kernel3d::arint3d(mesh, kernel3d::calindc(), vol, sup, cur);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ATENTION: there is no face associated with the refence 8\n");
+  // The plane z = 0.5 of a 2 x 2 grid: 8 triangles of total area 1; the line: 2 edges.
+  ASSERT_EQ(lists.faces[0].size(), 8u);
+  double area = 0.0;
+  for (const auto& f : lists.faces[0]) {
+    kernel3d::point n{};
+    double norm = 0.0;
+    kernel3d::calvnoru(kernel3d::coordinates(mesh, f[0]), kernel3d::coordinates(mesh, f[1]),
+                       kernel3d::coordinates(mesh, f[2]), n, norm);
+    area += norm / 2;
+  }
+  EXPECT_NEAR(area, 1.0, 1e-14);
+  EXPECT_EQ(lists.edges[0].size(), 2u);
+}
+
+// Laplace in the unit cube with V = x on the faces x = 0 and x = 1 (by constant) and
+// V = 2 + 3y - z at one vertex... solved for V = x.
+TEST(Kernel3d, EliminationAndConjugateGradientReproduceALinearPotential) {
+  auto m = cube(3);
+  const auto mesh = prepared(m);
+  auto a = laplacian(mesh);
+  const kernel3d::morse_pattern p{mesh.ib, mesh.jb};
+  const auto n = static_cast<std::size_t>(mesh.nver);
+  fem::array1<int> nrvg(n, 0);
+  const auto local = kernel3d::calindc();
+  for (int e = 1; e <= mesh.nel; ++e)
+    for (int j = 1; j <= 4; ++j) {
+      const int r = mesh.nrc(j, e);
+      if (r != 3 && r != 4) continue;
+      for (const int l : local.indc[static_cast<std::size_t>(j - 1)]) nrvg(static_cast<std::size_t>(mesh.mm(l, e))) = r;
+    }
+  const std::vector<int> refs{3, 4};
+  const std::vector<double> values{0.0, 1.0};
+  const auto lists = bloqueo::calprebloqueo(mesh, nrvg, refs);
+  EXPECT_EQ(lists[0].size(), 16u);
+  std::vector<double> b(n, 0.0);
+  bloqueo::blomamorc(a, mesh, nrvg, refs, values, lists, b);
+  bloqueo::bloseg3dc(b, values, lists);
+  // Symmetric after the elimination.
+  for (std::size_t i = 1; i <= n; ++i)
+    for (int q = mesh.ib(i); q < mesh.ib(i + 1); ++q) {
+      const auto j = static_cast<std::size_t>(mesh.jb(static_cast<std::size_t>(q) + 1));
+      const auto* row = mesh.jb.data() + mesh.ib(j);
+      const auto k = std::find(row, mesh.jb.data() + mesh.ib(j + 1), static_cast<int>(i)) - mesh.jb.data();
+      EXPECT_EQ(a[static_cast<std::size_t>(q)], a[static_cast<std::size_t>(k)]);
+    }
+  std::vector<double> af(a.size()), work(4 * n), x(n, 0.0);
+  kernel3d::conlud(p, a, af);
+  int iter = 200, info = -9;
+  double resid = 1e-14;
+  kernel3d::cg(b, x, work, static_cast<int>(n), iter, resid, info, a, af, p);
+  EXPECT_EQ(info, 0);
+  EXPECT_LE(resid, 1e-14);
+  EXPECT_GT(iter, 0);
+  for (std::size_t v = 1; v <= n; ++v) EXPECT_NEAR(x[v - 1], mesh.z(1, v), 1e-12);
+  kernel3d::check_convergence(info, iter, resid, 1e-14, b, x, a, p);
+  fem::array1<double> sol(n);
+  sol.vec() = x;
+  fem::array2<double> e;
+  kernel3d::ef(mesh, sol, e);
+  for (std::size_t k = 1; k <= e.extent2(); ++k) {
+    EXPECT_NEAR(e(1, k), -1.0, 1e-11);
+    EXPECT_NEAR(e(2, k), 0.0, 1e-11);
+    EXPECT_NEAR(e(3, k), 0.0, 1e-11);
+  }
+  // The L2 norm of 1 is the square root of the volume.
+  const std::vector<double> ones(n, 1.0);
+  EXPECT_NEAR(kernel3d::norl2_3d(mesh, ones), 1.0, 1e-14);
+}
+
+TEST(Kernel3d, ConjugateGradientEdgeCases) {
+  const auto mesh = prepared(cube(1));
+  auto a = laplacian(mesh);
+  const kernel3d::morse_pattern p{mesh.ib, mesh.jb};
+  const auto n = static_cast<std::size_t>(mesh.nver);
+  std::vector<double> af(a.size()), work(4 * n), x(n, 0.0), b(n, 0.0);
+  kernel3d::conlud(p, a, af);
+  // b = 0 from x = 0: nothing to do.
+  int iter = 10, info = -9;
+  double resid = 1e-10;
+  kernel3d::cg(b, x, work, static_cast<int>(n), iter, resid, info, a, af, p);
+  EXPECT_EQ(info, 0);
+  EXPECT_EQ(iter, 0);
+  // No iteration allowed: x untouched.
+  b[0] = 1.0;
+  iter = 0;
+  kernel3d::cg(b, x, work, static_cast<int>(n), iter, resid, info, a, af, p);
+  EXPECT_EQ(info, -3);
+  EXPECT_EQ(x, std::vector<double>(n, 0.0));
+  // The Laplacian without Dirichlet data is singular: a load that does not balance
+  // makes the iteration break down or fail to converge, never pass.
+  iter = 50;
+  const auto r = test_support::run_inline([&] {
+    kernel3d::cg(b, x, work, static_cast<int>(n), iter, resid, info, a, af, p);
+    kernel3d::check_convergence(info, iter, resid, 1e-10, b, x, a, p);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("ERROR: cg: ")) << r.err;
+  // A bad substitution level.
+  const auto bad = test_support::run_inline([&] { kernel3d::reslud(3, p, af, b, x); });
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "Error in reslud: nivo= 3\n");
+}
+
+TEST(Kernel3d, IncompleteFactorOfATinyScaleMatrixIsTheIdentityPlusItsTriangles) {
+  // Entries below 1e-8 (an electrostatic stiffness) and one identity row.
+  const auto mesh = prepared(cube(1));
+  auto a = laplacian(mesh);
+  for (auto& v : a) v *= 8.854e-12;
+  const auto n = static_cast<std::size_t>(mesh.nver);
+  fem::array1<int> nrvg(n, 0);
+  nrvg(1) = 1;
+  const std::vector<int> refs{1};
+  std::vector<double> b(n, 0.0);
+  bloqueo::blomamorc(a, mesh, nrvg, refs, std::vector<double>{2.0}, bloqueo::calprebloqueo(mesh, nrvg, refs), b);
+  std::vector<double> af(a.size());
+  const kernel3d::morse_pattern p{mesh.ib, mesh.jb};
+  kernel3d::conlud(p, a, af);
+  for (std::size_t i = 1; i <= n; ++i)
+    for (int q = mesh.ib(i) + 1; q <= mesh.ib(i + 1); ++q) {
+      const int c = mesh.jb(static_cast<std::size_t>(q));
+      EXPECT_EQ(af[static_cast<std::size_t>(q - 1)], c == static_cast<int>(i) ? 1.0 : a[static_cast<std::size_t>(q - 1)]);
+    }
+}
+
+TEST(Kernel3d, CacheCheckNamesWhatIsWrong) {
+  auto mesh = prepared(cube(1));
+  EXPECT_EQ(kernel3d::check_cache(mesh), "");
+  auto bad = mesh;
+  bad.ib(1) = 1;
+  EXPECT_EQ(kernel3d::check_cache(bad), "the first row pointer is not 0");
+  bad = mesh;
+  bad.jb(static_cast<std::size_t>(bad.ib(2))) = 3;
+  EXPECT_EQ(kernel3d::check_cache(bad), "row 1 does not end with its own vertex");
+  bad = mesh;
+  bad.jb(1) = 99;
+  EXPECT_EQ(kernel3d::check_cache(bad), "row 1 holds column 99");
+  bad = mesh;
+  bad.det(2) = -1.0;
+  EXPECT_EQ(kernel3d::check_cache(bad), "the determinant of element 2 is not positive");
+}
+
+}  // namespace
