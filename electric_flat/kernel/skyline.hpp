@@ -94,12 +94,13 @@ void sols(std::span<const double> c, std::span<double> b, int n, const fem::arra
 enum class ordering { automatic, profile, mesh, nested_dissection };
 
 // The one rule that sends a system of n unknowns to the sparse LDLᵀ rather than the
-// skyline: below this size the skyline is faster (measured in bench/direct, where the
-// two cross between 10^4 and 2·10^4 unknowns on meshes of either numbering).
+// skyline: below this size the skyline is faster. Measured in bench/direct (one core,
+// the BLAS of the reference implementation): the skyline wins at 5·10^4 unknowns by
+// about 1.5 times, the sparse path at 1.1·10^5 by 2 times and beyond by more.
 #ifdef FEM_SPARSE_FROM
 inline constexpr int sparse_from = FEM_SPARSE_FROM;  // a benchmark build's own rule
 #else
-inline constexpr int sparse_from = 15000;
+inline constexpr int sparse_from = 80000;
 #endif
 constexpr bool sparse_pays(int n) { return n >= sparse_from; }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -107,6 +109,47 @@ TEST(SparseDirect, StopsLikeTheSkylineOnASingularOrNonFiniteMatrix) {
     const auto r = test_support::run_inline([&] { kernel2d::factorize(s); });
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_TRUE(std::regex_match(r.err, std::regex(c.message))) << c.what << ": " << r.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A complex symmetric matrix (a stiffness plus i times a mass on the diagonal, the form of
+// the time-harmonic programs): its solution satisfies A x = b with products that never
+// conjugate.
+TEST(SparseDirect, SolvesAComplexSymmetricSystemWithoutConjugating) {
+  using complex = std::complex<double>;
+  const int n = 30;
+  // A path: row r couples r-1 and r; the lower triangle by rows, the diagonal last.
+  std::vector<std::int64_t> start{0};
+  std::vector<int> columns;
+  std::vector<complex> values;
+  for (int r = 1; r <= n; ++r) {
+    if (r > 1) columns.push_back(r - 1), values.emplace_back(-1.0, 0.3);
+    columns.push_back(r), values.emplace_back(2.5, 0.1 * r);
+    start.push_back(static_cast<std::int64_t>(columns.size()));
+  }
+  kernel2d::sparse_ldlt<complex> ldlt;
+  const auto outcome = ldlt.factorize(n, start, columns, values, kernel2d::singular_pivot_ratio(n));
+  ASSERT_EQ(outcome.null_row, 0);
+  EXPECT_GE(outcome.factor_entries, static_cast<std::int64_t>(columns.size()));
+  std::vector<complex> b(static_cast<std::size_t>(n));
+  for (int r = 0; r < n; ++r) b[static_cast<std::size_t>(r)] = complex(std::sin(r), std::cos(r));
+  auto x = b;
+  ldlt.solve(x);
+  for (int r = 1; r <= n; ++r) {
+    // Row r of A: its stored lower entries, then the mirrors of the entries below it.
+    complex ax = 0;
+    for (auto p = start[static_cast<std::size_t>(r) - 1]; p < start[static_cast<std::size_t>(r)]; ++p) {
+      const int c = columns[static_cast<std::size_t>(p)];
+      ax += values[static_cast<std::size_t>(p)] * x[static_cast<std::size_t>(c) - 1];
+    }
+    for (int q = r + 1; q <= n; ++q)
+      for (auto p = start[static_cast<std::size_t>(q) - 1]; p < start[static_cast<std::size_t>(q)]; ++p)
+        if (columns[static_cast<std::size_t>(p)] == r) ax += values[static_cast<std::size_t>(p)] * x[static_cast<std::size_t>(q) - 1];
+    EXPECT_LT(std::abs(ax - b[static_cast<std::size_t>(r) - 1]), 1e-12) << "row " << r;
   }
 }
 
