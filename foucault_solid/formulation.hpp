@@ -4,6 +4,7 @@
 // state as the driver orders them (foucault_solid.cpp).
 #pragma once
 
+#include <array>
 #include <complex>
 
 #include "fem_array.hpp"
@@ -14,7 +15,17 @@
 namespace signo_mod {
 // Reference direction of every edge (exa) and the sign of every local edge (sga).
 void signo(globales::state& g);
+// The dielectric mesh needs no orientation of its own: nothing to do.
+void signo_diel();
 }  // namespace signo_mod
+
+namespace mlocalt_mod {
+// One 6 × 6 element matrix, first index = row = local edge.
+using element_matrix = std::array<std::array<double, 6>, 6>;
+// The volume of element k into volt(k) (signed) and its oriented mass and curl-curl
+// matrices (over the element's size, whatever its vertex order).
+void mlocalt(globales::state& g, int k, element_matrix& mass, element_matrix& curl);
+}  // namespace mlocalt_mod
 
 namespace matriz_nedelec_mod {
 // The edge matrices m (ω·μ·mass) and kc ((1/σ)·curl-curl) and the element volumes volt.

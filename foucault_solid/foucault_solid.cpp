@@ -11,6 +11,7 @@
 #include "module_math.hpp"
 #include "module_report.hpp"
 #include "readers.hpp"
+#include "run_stop.hpp"
 #include "sparse_aux.hpp"
 #include "sparse_class.hpp"
 #include "times.hpp"
@@ -22,17 +23,6 @@ using sparse_aux::free_line;
 using namespace sparse_real_class;
 using namespace sparse_complex_class;
 using complex = std::complex<double>;
-
-// A stop of the driver: its items as one line on standard error, status 1.
-template <class... Items>
-[[noreturn]] void stop_with(const Items&... items) {
-  std::ostringstream line;
-  free_line(line, items...);
-  const std::string text = line.str().substr(1);
-  std::cout.flush();
-  std::cerr << text << std::flush;
-  module_report::halt(text.substr(0, text.size() - 1));
-}
 
 std::string str(long long v) { return module_convers::string_int(v); }
 

@@ -14,7 +14,6 @@ namespace kernel2d {
 using module_convers::string_dbl;
 using std::size_t;
 
-namespace {
 triangle geometry(const malla_2dp1& mesh, int k) {
   triangle t;
   for (int j = 1; j <= 3; ++j) t.v[static_cast<size_t>(j) - 1] = mesh.mm(j, static_cast<size_t>(k));
@@ -27,7 +26,6 @@ triangle geometry(const malla_2dp1& mesh, int k) {
   t.det = t.a * t.d - t.b * t.c;
   return t;
 }
-}  // namespace
 
 void matriz(const malla_2dp1& mesh, int iop, skyline_system& system, const element_function& matel) {
   std::fill(system.c.begin(), system.c.end(), 0.0);

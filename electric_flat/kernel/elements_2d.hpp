@@ -25,6 +25,11 @@ struct triangle {
   std::array<int, 3> v{};
   double a = 0, b = 0, c = 0, d = 0, det = 0;
 };
+// The geometry of triangle k of the mesh.
+triangle geometry(const malla_2dp1& mesh, int k);
+
+// The geometry of triangle k of the mesh.
+triangle geometry(const malla_2dp1& mesh, int k);
 
 // The element matrix a program supplies (its matel): quadrature option iop, the
 // triangle, its subdomain reference, the coordinates; fills ae.

@@ -36,6 +36,77 @@ vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver) {
   return graph;
 }
 
+vertex_graph with_hubs(const vertex_graph& graph, const std::vector<std::vector<int>>& groups) {
+  const std::size_t n = graph.start.size() - 1;
+  std::vector<std::vector<int>> extra(n);
+  std::vector<std::vector<int>> hub(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const int node = static_cast<int>(n + g + 1);
+    std::vector<int> members = groups[g];
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    for (const int v : members) extra[static_cast<std::size_t>(v) - 1].push_back(node);
+    hub[g] = std::move(members);
+  }
+  vertex_graph out;
+  out.start.assign(n + groups.size() + 1, 0);
+  for (std::size_t v = 0; v < n; ++v) {
+    out.adjacency.insert(out.adjacency.end(), graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v]),
+                         graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v + 1]));
+    out.adjacency.insert(out.adjacency.end(), extra[v].begin(), extra[v].end());
+    out.start[v + 1] = out.adjacency.size();
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    out.adjacency.insert(out.adjacency.end(), hub[g].begin(), hub[g].end());
+    out.start[n + g + 1] = out.adjacency.size();
+  }
+  return out;
+}
+
+std::vector<int> gathered(const std::vector<int>& order, const std::vector<std::vector<int>>& groups, double at) {
+  const std::size_t n = order.size();
+  // Union-find over the vertices of the groups: one component per set of groups that
+  // share vertices.
+  std::vector<int> parent(n + 1);
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto find = [&](int v) {
+    while (parent[static_cast<std::size_t>(v)] != v) {
+      parent[static_cast<std::size_t>(v)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(v)])];
+      v = parent[static_cast<std::size_t>(v)];
+    }
+    return v;
+  };
+  std::vector<bool> grouped(n + 1, false);
+  for (const auto& g : groups)
+    for (const int v : g) {
+      grouped[static_cast<std::size_t>(v)] = true;
+      parent[static_cast<std::size_t>(find(v))] = find(g.front());
+    }
+  // The members of each component in the order's own sequence.
+  std::vector<std::vector<int>> members(n + 1);
+  for (const int v : order)
+    if (grouped[static_cast<std::size_t>(v)]) members[static_cast<std::size_t>(find(v))].push_back(v);
+  // Each component is placed where its member of rank `at` (a fraction of its size)
+  // stands; the other members leave their places.
+  std::vector<int> anchor(n + 1, 0);
+  for (std::size_t c = 1; c <= n; ++c)
+    if (!members[c].empty()) {
+      const auto r = std::min(members[c].size() - 1, static_cast<std::size_t>(at * static_cast<double>(members[c].size())));
+      anchor[c] = members[c][r];
+    }
+  std::vector<int> out;
+  out.reserve(n);
+  for (const int v : order) {
+    if (!grouped[static_cast<std::size_t>(v)]) {
+      out.push_back(v);
+      continue;
+    }
+    const auto c = static_cast<std::size_t>(find(v));
+    if (anchor[c] == v) out.insert(out.end(), members[c].begin(), members[c].end());
+  }
+  return out;
+}
+
 namespace {
 
 class searcher {

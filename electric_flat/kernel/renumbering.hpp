@@ -16,6 +16,15 @@ struct vertex_graph {
 };
 vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver);
 
+// The graph with one extra node per group (numbered nver+1, nver+2, ...) joined to every
+// vertex of its group: a breadth-first numbering then takes each group in one piece.
+vertex_graph with_hubs(const vertex_graph& graph, const std::vector<std::vector<int>>& groups);
+
+// The order with the vertices of each group (groups that share a vertex count as one)
+// brought together where the one of rank `at` (0 the first, 0.5 the middle one) stands;
+// everything else keeps its place.
+std::vector<int> gathered(const std::vector<int>& order, const std::vector<std::vector<int>>& groups, double at);
+
 // order[i] (0-based) is the vertex (1-based) given row i+1: reverse Cuthill-McKee from
 // a pseudo-peripheral vertex of each connected component, components in the order of
 // their least vertex; vertices without neighbours are components of their own.

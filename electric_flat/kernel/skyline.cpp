@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "allocation.hpp"
 #include "module_convers.hpp"
@@ -15,8 +17,28 @@
 namespace kernel2d {
 
 using index = std::int64_t;
+using complex = std::complex<double>;
 
-void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of) {
+namespace {
+
+// Products in the inner loops. Complex ones by the plain formula: the library's
+// operator* guards against infinities at a cost in every product, and a factorisation
+// that meets one stops on the pivot test anyway.
+inline double mul(double a, double b) { return a * b; }
+inline complex mul(complex a, complex b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+inline bool finite(double a) { return std::isfinite(a); }
+inline bool finite(complex a) { return std::isfinite(a.real()) && std::isfinite(a.imag()); }
+inline std::string value_text(double a) { return module_convers::string_dbl(a); }
+inline std::string value_text(complex a) {
+  return "(" + module_convers::string_dbl(a.real()) + "," + module_convers::string_dbl(a.imag()) + ")";
+}
+
+}  // namespace
+
+void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver, std::span<const int> row_of,
+          std::span<const dense_block> blocks) {
   const auto n = static_cast<std::size_t>(nver);
   if (!mua.allocated() || mua.size() != n + 1) mua.allocate(n + 1);
   const auto row = [&](int v) { return row_of.empty() ? v : row_of[static_cast<std::size_t>(v) - 1]; };
@@ -30,13 +52,23 @@ void cmua(fem::array1<index>& mua, const fem::array2<int>& mm, int nel, int nver
       m = std::min(m, a);
     }
   }
+  for (const auto& block : blocks) {
+    index least = std::numeric_limits<index>::max();
+    for (const int v : block.reach) least = std::min<index>(least, row(v));
+    for (const int v : block.vertices) {
+      index& m = mua(static_cast<std::size_t>(row(v)) + 1);
+      m = std::min(m, least);
+    }
+  }
   mua(1) = 0;
   // Row i-1 holds (i-1) - m(i-1) + 1 entries; mua(2) = m(1) = 1 already.
   for (std::size_t i = 3; i <= n + 1; ++i) mua(i) = mua(i - 1) + static_cast<index>(i) - mua(i);
 }
 
-void ens(const fem::array1<index>& mua, const element_matrix& ae, const std::array<int, 3>& v,
-         std::span<double> c) {
+namespace {
+template <class T>
+void ens_t(const fem::array1<index>& mua, const basic_element_matrix<T>& ae, const std::array<int, 3>& v,
+           std::span<T> c) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
       const int vi = v[static_cast<std::size_t>(i) - 1], vj = v[static_cast<std::size_t>(j) - 1];
@@ -44,25 +76,26 @@ void ens(const fem::array1<index>& mua, const element_matrix& ae, const std::arr
     }
 }
 
-std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
+template <class T>
+std::int64_t chol_t(int n, const fem::array1<index>& mua, std::span<T> c) {
   if (n < 1) return 0;
   // 1-based access as the formulas read: M(i) = mua(i), C(p) = c(p).
   const index* mua0 = mua.data();
-  double* c0 = c.data();
+  T* c0 = c.data();
   const auto M = [mua0](index i) { return mua0[i - 1]; };
-  const auto C = [c0](index p) -> double& { return c0[p - 1]; };
+  const auto C = [c0](index p) -> T& { return c0[p - 1]; };
   // The pivots, gathered as they are found so the inner loop reads them contiguously:
   // D[s] = c(mua(s+1)), the same values in the same order.
-  std::vector<double> D(static_cast<std::size_t>(n) + 1);
-  const double* d = D.data();
+  std::vector<T> D(static_cast<std::size_t>(n) + 1);
+  const T* d = D.data();
   const auto first_column = [&](index i) { return i - (M(i + 1) - M(i)) + 1; };
   // Entry (i, s): c(p) minus L(i, s-q) * L(s, s-q) * D(s-q), q ascending, divided by the
   // pivot of row s below the diagonal.
   const auto entry = [&](index i, index s) {
     const index p = M(i + 1) - (i - s), ms = M(s + 1);
     const index k = std::min(ms - M(s) - 1, p - M(i) - 1);
-    double value = C(p);
-    for (index q = 1; q <= k; ++q) value = value - C(p - q) * C(ms - q) * d[s - q];
+    T value = C(p);
+    for (index q = 1; q <= k; ++q) value = value - mul(mul(C(p - q), C(ms - q)), d[s - q]);
     if (s < i) value = value / C(ms);
     C(p) = value;
   };
@@ -74,7 +107,7 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
   const auto entries = [&](const index* rows, int count, index s) {
     const index ms = M(s + 1), ks = ms - M(s) - 1;
     index p[block], k[block];
-    double v[block];
+    T v[block];
     index both = ks;
     for (int r = 0; r < count; ++r) {
       p[r] = M(rows[r] + 1) - (rows[r] - s);
@@ -85,24 +118,24 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
     index q = 1;
     if (count == block) {
       for (; q <= both; ++q) {
-        const double ls = C(ms - q), dq = d[s - q];
-        v[0] = v[0] - C(p[0] - q) * ls * dq;
-        v[1] = v[1] - C(p[1] - q) * ls * dq;
-        v[2] = v[2] - C(p[2] - q) * ls * dq;
-        v[3] = v[3] - C(p[3] - q) * ls * dq;
+        const T ls = C(ms - q), dq = d[s - q];
+        v[0] = v[0] - mul(mul(C(p[0] - q), ls), dq);
+        v[1] = v[1] - mul(mul(C(p[1] - q), ls), dq);
+        v[2] = v[2] - mul(mul(C(p[2] - q), ls), dq);
+        v[3] = v[3] - mul(mul(C(p[3] - q), ls), dq);
       }
     }
     for (int r = 0; r < count; ++r) {
-      double value = v[r];
-      for (index t = q; t <= k[r]; ++t) value = value - C(p[r] - t) * C(ms - t) * d[s - t];
+      T value = v[r];
+      for (index t = q; t <= k[r]; ++t) value = value - mul(mul(C(p[r] - t), C(ms - t)), d[s - t]);
       C(p[r]) = value / C(ms);
     }
   };
   const double tolerance = singular_pivot_ratio(n);
   // Zero, tiny against the row's diagonal as assembled, or not finite: no pivot.
-  const auto pivot_of = [&](index i, double diagonal) -> bool {
-    const double pivot = C(M(i + 1));
-    if (!std::isfinite(pivot) || !(std::abs(pivot) > tolerance * std::abs(diagonal))) return false;
+  const auto pivot_of = [&](index i, T diagonal) -> bool {
+    const T pivot = C(M(i + 1));
+    if (!finite(pivot) || !(std::abs(pivot) > tolerance * std::abs(diagonal))) return false;
     D[static_cast<std::size_t>(i)] = pivot;
     return true;
   };
@@ -126,7 +159,7 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
     for (int r = 0; r < count; ++r) {
       const index i = i0 + r;
       // Still the assembled value: the entries above changed columns left of the diagonal.
-      const double diagonal = C(M(i + 1));
+      const T diagonal = C(M(i + 1));
       for (index s = std::max(first[r], i0); s <= i; ++s) entry(i, s);
       if (!pivot_of(i, diagonal)) return i;
     }
@@ -134,18 +167,19 @@ std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) {
   return 0;
 }
 
-void sols(std::span<const double> c, std::span<double> b, int n, const fem::array1<index>& mua) {
+template <class T>
+void sols_t(std::span<const T> c, std::span<T> b, int n, const fem::array1<index>& mua) {
   const index* mua0 = mua.data();
-  const double* c0 = c.data();
-  double* b0 = b.data();
+  const T* c0 = c.data();
+  T* b0 = b.data();
   const auto M = [mua0](index i) { return mua0[i - 1]; };
   const auto C = [c0](index p) { return c0[p - 1]; };
-  const auto B = [b0](index i) -> double& { return b0[i - 1]; };
+  const auto B = [b0](index i) -> T& { return b0[i - 1]; };
   // Forward with the unit lower factor.
   for (index i = 2; i <= n; ++i) {
     const index width = M(i + 1) - M(i) - 1;
-    double value = B(i);
-    for (index q = 1; q <= width; ++q) value = value - C(M(i + 1) - q) * B(i - q);
+    T value = B(i);
+    for (index q = 1; q <= width; ++q) value = value - mul(C(M(i + 1) - q), B(i - q));
     B(i) = value;
   }
   // Diagonal.
@@ -153,19 +187,53 @@ void sols(std::span<const double> c, std::span<double> b, int n, const fem::arra
   // Backward with Lᵀ, column by column.
   for (index i = n; i >= 2; --i) {
     const index width = M(i + 1) - M(i) - 1;
-    const double bi = B(i);
-    for (index q = 1; q <= width; ++q) B(i - q) = B(i - q) - C(M(i + 1) - q) * bi;
+    const T bi = B(i);
+    for (index q = 1; q <= width; ++q) B(i - q) = B(i - q) - mul(C(M(i + 1) - q), bi);
   }
+}
+
+}  // namespace
+
+void ens(const fem::array1<index>& mua, const element_matrix& ae, const std::array<int, 3>& v, std::span<double> c) {
+  ens_t(mua, ae, v, c);
+}
+void ens(const fem::array1<index>& mua, const complex_element_matrix& ae, const std::array<int, 3>& v,
+         std::span<complex> c) {
+  ens_t(mua, ae, v, c);
+}
+std::int64_t chol(int n, const fem::array1<index>& mua, std::span<double> c) { return chol_t(n, mua, c); }
+std::int64_t chol(int n, const fem::array1<index>& mua, std::span<complex> c) { return chol_t(n, mua, c); }
+void sols(std::span<const double> c, std::span<double> b, int n, const fem::array1<index>& mua) {
+  sols_t(c, b, n, mua);
+}
+void sols(std::span<const complex> c, std::span<complex> b, int n, const fem::array1<index>& mua) {
+  sols_t(c, b, n, mua);
 }
 
 // ---- the system of one mesh ------------------------------------------------------------
 
-void skyline_system::add(const element_matrix& ae, const std::array<int, 3>& vertices) {
+template <class T>
+void basic_skyline_system<T>::add(const basic_element_matrix<T>& ae, const std::array<int, 3>& vertices) {
   if (sparse()) return add_sparse(*this, ae, vertices);
   ens(mua, ae, {row(vertices[0]), row(vertices[1]), row(vertices[2])}, c);
 }
 
-void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order) {
+template <class T>
+void basic_skyline_system<T>::add(int u, int v, T w) {
+  if (sparse()) return add_sparse(*this, u, v, w);
+  int r = row(u), s = row(v);
+  if (s > r) std::swap(r, s);
+  const index last = mua(static_cast<std::size_t>(r) + 1);
+  const index p = last - r + s;
+  if (p <= mua(static_cast<std::size_t>(r)))
+    module_report::fail("skyline_system::add, the pair of vertices " + module_convers::string_int(u) + " and " +
+                        module_convers::string_int(v) + " is outside the profile");
+  c(static_cast<std::size_t>(p)) += w;
+}
+
+template <class T>
+void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order,
+                   std::span<const dense_block> blocks) {
   const int n = mesh.nver;
   system.n = n;
   system.perm.deallocate();
@@ -174,7 +242,9 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
   system.freed.clear();
   system.columns.clear();
   system.direct.reset();
-  if (order == ordering::automatic) order = sparse_pays(n) ? ordering::nested_dissection : ordering::profile;
+  // Dense blocks would fill the sparse factor's fronts: such systems stay on the skyline.
+  if (order == ordering::automatic)
+    order = blocks.empty() && sparse_pays(n) ? ordering::nested_dissection : ordering::profile;
   const bool ok = try_allocate([&] {
     std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
     for (int k = 1; k <= mesh.nel; ++k)
@@ -185,14 +255,14 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
 
     if (order == ordering::nested_dissection) return build_sparse_rows(system, mesh);
     system.mua.deallocate();
-    cmua(system.mua, mesh.mm, mesh.nel, n);
-    if (order == ordering::profile && n > 2) {
-      const std::vector<int> rcm = reverse_cuthill_mckee(build_vertex_graph(mesh.mm, mesh.nel, n));
+    cmua(system.mua, mesh.mm, mesh.nel, n, {}, blocks);
+    // A candidate order (order[i] the vertex of row i+1) replaces the kept one when its
+    // profile is smaller; the mesh's own order is kept unless another is smaller.
+    const auto try_order = [&](const std::vector<int>& rcm) {
       std::vector<int> row_of(static_cast<std::size_t>(n));
       for (std::size_t i = 0; i < rcm.size(); ++i) row_of[static_cast<std::size_t>(rcm[i]) - 1] = static_cast<int>(i) + 1;
       fem::array1<index> mua;
-      cmua(mua, mesh.mm, mesh.nel, n, row_of);
-      // The mesh's own order is kept unless the new one is smaller.
+      cmua(mua, mesh.mm, mesh.nel, n, row_of, blocks);
       if (mua(static_cast<std::size_t>(n) + 1) < system.mua(static_cast<std::size_t>(n) + 1)) {
         system.mua = std::move(mua);
         system.perm.allocate(static_cast<std::size_t>(n));
@@ -202,6 +272,19 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
           system.iperm(static_cast<std::size_t>(rcm[i])) = static_cast<int>(i) + 1;
         }
       }
+    };
+    if (order == ordering::profile && n > 2) {
+      const vertex_graph graph = build_vertex_graph(mesh.mm, mesh.nel, n);
+      const std::vector<int> rcm = reverse_cuthill_mckee(graph);
+      try_order(rcm);
+      if (!blocks.empty()) {
+        std::vector<std::vector<int>> groups;
+        for (const auto& block : blocks) groups.push_back(block.reach);
+        for (const double at : {0.0, 0.25, 0.5, 0.75, 1.0}) try_order(gathered(rcm, groups, at));
+        std::vector<int> hub = reverse_cuthill_mckee(with_hubs(graph, groups));
+        std::erase_if(hub, [n](int v) { return v > n; });
+        try_order(hub);
+      }
     }
   });
   if (!ok) {
@@ -210,7 +293,8 @@ void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering orde
   }
 }
 
-void alloc_matrix(skyline_system& system, std::string_view failure) {
+template <class T>
+void alloc_matrix(basic_skyline_system<T>& system, std::string_view failure) {
   const index size = system.profile_size();
   system.c.deallocate();
   if (!try_allocate([&] { system.c.allocate(static_cast<std::size_t>(size)); })) {
@@ -219,51 +303,69 @@ void alloc_matrix(skyline_system& system, std::string_view failure) {
   }
 }
 
-void singular_at(const std::string& what, int vertex, double diagonal) {
-  module_report::fail(what + " at vertex " + module_convers::string_int(vertex) + " (its diagonal " +
-                      module_convers::string_dbl(diagonal) +
-                      "): the system matrix is singular or not finite there; is the potential fixed on every part of the domain?");
+template <class T>
+void singular_at(const std::string& what, int vertex, T diagonal) {
+  const std::string_view hint = std::is_same_v<T, double>
+                                    ? "is the potential fixed on every part of the domain?"
+                                    : "is A fixed, or are eddy currents possible, on every part of the domain?";
+  module_report::fail(what + " at vertex " + module_convers::string_int(vertex) + " (its diagonal " + value_text(diagonal) +
+                      "): the system matrix is singular or not finite there; " + std::string(hint));
 }
+template void singular_at(const std::string&, int, double);
+template void singular_at(const std::string&, int, complex);
 
-void factorize(skyline_system& system) {
+template <class T>
+void factorize(basic_skyline_system<T>& system) {
   system.freed.clear();
   for (const int v : system.unused)
-    if (system.diagonal(v) == 0.0) {
+    if (system.diagonal(v) == T{}) {
       system.diagonal(v) = 1.0;
       system.freed.push_back(v);
     }
   if (system.sparse()) return factorize_sparse(system);
   // The assembled diagonal, for the message should a pivot fail (chol overwrites it).
-  std::vector<double> diagonal(static_cast<std::size_t>(system.n) + 1);
+  std::vector<T> diagonal(static_cast<std::size_t>(system.n) + 1);
   for (int v = 1; v <= system.n; ++v) diagonal[static_cast<std::size_t>(v)] = system.diagonal(v);
   const index bad = chol(system.n, system.mua, system.c);
   if (bad != 0) {
     const int row = static_cast<int>(bad);
     const int vertex = system.renumbered() ? system.perm(static_cast<std::size_t>(row)) : row;
-    singular_at("chol, pivot " + module_convers::string_dbl(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))),
+    singular_at("chol, pivot " + value_text(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))),
                 vertex, diagonal[static_cast<std::size_t>(vertex)]);
   }
   std::cout << "LDLt factor: " << system.profile_size() << " entries (skyline)" << std::endl;
 }
 
-void solve(const skyline_system& system, fem::array1<double>& b) {
+template <class T>
+void solve(const basic_skyline_system<T>& system, fem::array1<T>& b) {
   const auto n = static_cast<std::size_t>(system.n);
-  for (const int v : system.freed) b(static_cast<std::size_t>(v)) = 0.0;
+  for (const int v : system.freed) b(static_cast<std::size_t>(v)) = T{};
   if (system.sparse()) {
     solve_sparse(system, b);
   } else if (!system.renumbered()) {
     sols(system.c, b, system.n, system.mua);
   } else {
-    fem::array1<double> work(n);
+    fem::array1<T> work(n);
     for (std::size_t i = 1; i <= n; ++i) work(i) = b(static_cast<std::size_t>(system.perm(i)));
     sols(system.c, work, system.n, system.mua);
     for (std::size_t i = 1; i <= n; ++i) b(static_cast<std::size_t>(system.perm(i))) = work(i);
   }
   for (std::size_t v = 1; v <= n; ++v)
-    if (!std::isfinite(b(v)))
+    if (!finite(b(v)))
       module_report::fail("sols, the solution at vertex " + module_convers::string_int(static_cast<long long>(v)) +
                           " is not finite");
 }
+
+template struct basic_skyline_system<double>;
+template struct basic_skyline_system<complex>;
+template void build_profile(skyline_system&, const malla_2dp1&, ordering, std::span<const dense_block>);
+template void build_profile(complex_skyline_system&, const malla_2dp1&, ordering, std::span<const dense_block>);
+template void alloc_matrix(skyline_system&, std::string_view);
+template void alloc_matrix(complex_skyline_system&, std::string_view);
+template void factorize(skyline_system&);
+template void factorize(complex_skyline_system&);
+template void solve(const skyline_system&, fem::array1<double>&);
+template void solve(const complex_skyline_system&, fem::array1<complex>&);
 
 void alloc_after_mesh(int nver, fem::array1<double>& b, fem::array1<double>& sol) {
   const auto n = static_cast<std::size_t>(nver);

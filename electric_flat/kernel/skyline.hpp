@@ -1,6 +1,8 @@
 // Skyline (profile) storage of the symmetric systems of the 2D programs: pointers,
 // element assembly, LDLᵀ factorisation without square roots, solution, and Dirichlet
-// values by a 1e50 penalty.
+// values by a 1e50 penalty. The entries are real, or complex for the time-harmonic
+// programs: a complex symmetric (not Hermitian) matrix, whose LDLᵀ never conjugates.
+// One template serves both; the real factors are those of the real code bit for bit.
 //
 // Two levels:
 // - The plain routines cmua, ens, chol and sols work on the pointers `mua` and the
@@ -18,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -38,25 +41,40 @@ namespace kernel2d {
 inline constexpr double penalty = 1e50;
 
 // A 3x3 element matrix, 1-based: ae(i, j) couples local vertices i and j.
-struct element_matrix {
-  std::array<std::array<double, 3>, 3> a{};
-  double& operator()(int i, int j) { return a[i - 1][j - 1]; }
-  double operator()(int i, int j) const { return a[i - 1][j - 1]; }
+template <class T>
+struct basic_element_matrix {
+  std::array<std::array<T, 3>, 3> a{};
+  T& operator()(int i, int j) { return a[i - 1][j - 1]; }
+  T operator()(int i, int j) const { return a[i - 1][j - 1]; }
 };
+using element_matrix = basic_element_matrix<double>;
+using complex_element_matrix = basic_element_matrix<std::complex<double>>;
 
 // ---- plain routines --------------------------------------------------------------------
+
+// Vertices whose unknowns are all coupled to one another besides the triangles that join
+// them (a conductor whose current ties its whole cross-section together): the rows of
+// `vertices` reach back to the least row among `reach`, which holds them and the vertices
+// of whatever else they are coupled to (the other member of a go/return pair).
+struct dense_block {
+  std::vector<int> vertices;
+  std::vector<int> reach;
+};
 
 // Skyline pointers of the vertex graph of mm: row r holds columns m(r)..r, m(r) the
 // least vertex sharing a triangle with r (r itself when none does); mua(1) = 0 and
 // mua(r+1) = mua(r) + r - m(r) + 1, the diagonal at mua(r+1). `mua` is (re)sized to
 // nver+1. With `row_of` (1-based: row_of[v-1] is the row of vertex v) the rows are
-// those of the renumbered unknowns.
+// those of the renumbered unknowns. The rows of each dense block are widened to the
+// least row of its reach.
 void cmua(fem::array1<std::int64_t>& mua, const fem::array2<int>& mm, int nel, int nver,
-          std::span<const int> row_of = {});
+          std::span<const int> row_of = {}, std::span<const dense_block> blocks = {});
 
 // Adds the symmetric element matrix of the triangle with rows v(1..3) into c.
 void ens(const fem::array1<std::int64_t>& mua, const element_matrix& ae, const std::array<int, 3>& v,
          std::span<double> c);
+void ens(const fem::array1<std::int64_t>& mua, const complex_element_matrix& ae, const std::array<int, 3>& v,
+         std::span<std::complex<double>> c);
 
 // A pivot no larger than singular_pivot_ratio(n) times its row's assembled diagonal is
 // taken as zero: the system is singular there. In exact arithmetic the last pivot of a
@@ -78,10 +96,15 @@ constexpr double singular_pivot_ratio(int n) {
 // fixed update order. Returns 0, or the first row whose pivot is zero, tiny against its
 // row's assembled diagonal (singular_pivot_ratio) or not finite: the factorisation stops
 // there.
+// Complex entries are multiplied and divided as they stand, never conjugated; a
+// pivot's size is its modulus.
 std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, std::span<double> c);
+std::int64_t chol(int n, const fem::array1<std::int64_t>& mua, std::span<std::complex<double>> c);
 
 // Solves with the factors of chol; the solution overwrites b(1..n).
 void sols(std::span<const double> c, std::span<double> b, int n, const fem::array1<std::int64_t>& mua);
+void sols(std::span<const std::complex<double>> c, std::span<std::complex<double>> b, int n,
+          const fem::array1<std::int64_t>& mua);
 
 // ---- the system of one mesh ------------------------------------------------------------
 
@@ -104,19 +127,20 @@ inline constexpr int sparse_from = 80000;
 #endif
 constexpr bool sparse_pays(int n) { return n >= sparse_from; }
 
-struct skyline_system {
+template <class T>
+struct basic_skyline_system {
   int n = 0;                        // order: the number of vertices
   fem::array1<int> perm;            // perm(row) = vertex; unallocated in mesh order
   fem::array1<int> iperm;           // iperm(vertex) = row; unallocated in mesh order
   fem::array1<std::int64_t> mua;    // profile pointers of the rows
   // lower profile by rows; after factorize, L and D
-  fem::array1<double, huge_page_allocator<double>> c;
+  fem::array1<T, huge_page_allocator<T>> c;
   std::vector<int> unused;          // vertices that no triangle uses (no equation)
   std::vector<int> freed;           // unused vertices given the equation u = 0 by factorize
   // The sparse path: mua points to rows of the lower triangle (diagonal last), columns
   // holds the column of each entry of c, and direct the factors; empty on the skyline.
   std::vector<int> columns;
-  std::shared_ptr<sparse_ldlt<double>> direct;
+  std::shared_ptr<sparse_ldlt<T>> direct;
 
   bool sparse() const { return direct != nullptr; }
   bool renumbered() const { return perm.allocated(); }
@@ -124,19 +148,32 @@ struct skyline_system {
   // Stored entries of the matrix (of the profile on the skyline).
   std::int64_t profile_size() const { return mua(static_cast<std::size_t>(n) + 1); }
   // The diagonal entry of a vertex (a blocking point sets it to the penalty).
-  double& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
+  T& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
   // ens with the triangle's vertex numbers.
-  void add(const element_matrix& ae, const std::array<int, 3>& vertices);
+  void add(const basic_element_matrix<T>& ae, const std::array<int, 3>& vertices);
+  // Adds w to the entry that couples vertices u and v (once: the matrix is symmetric).
+  // A pair outside the profile is a fault of the caller and ends the run.
+  void add(int u, int v, T w);
 };
+using skyline_system = basic_skyline_system<double>;
+using complex_skyline_system = basic_skyline_system<std::complex<double>>;
 
 // Numbers the unknowns and builds the pointers of the mesh's vertex graph (the rows of
-// the sparse path when the ordering leads there). A failed
-// allocation of the pointers writes "Error while allocating array mua" and nver+1.
-void build_profile(skyline_system& system, const malla_2dp1& mesh, ordering order = ordering::automatic);
+// the sparse path when the ordering leads there), with the dense blocks given. Besides
+// the mesh order and reverse Cuthill-McKee, with blocks it tries two orders that number
+// each block's reach in one piece: reverse Cuthill-McKee with the reach brought together
+// where its first vertex stands, and reverse Cuthill-McKee on the graph in which each
+// reach is joined to one extra node. It keeps the smallest profile. A system with dense
+// blocks stays on the skyline under `ordering::automatic`.
+// A failed allocation of the pointers writes "Error while allocating array mua" and nver+1.
+template <class T>
+void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order = ordering::automatic,
+                   std::span<const dense_block> blocks = {});
 
 // Allocates c (mua(n+1) zeros). A failure writes `failure` followed by the size on
 // standard output and ends the run (status 1).
-void alloc_matrix(skyline_system& system, std::string_view failure = "Error while allocating array c");
+template <class T>
+void alloc_matrix(basic_skyline_system<T>& system, std::string_view failure = "Error while allocating array c");
 
 // chol on the system (the sparse LDLᵀ on that path), followed by a progress line with
 // the factor's size. An unused vertex whose row is still empty (zero diagonal) has no
@@ -144,11 +181,14 @@ void alloc_matrix(skyline_system& system, std::string_view failure = "Error whil
 // chol refuses (zero, tiny or not finite; on the sparse path a null pivot or an entry
 // that is not finite) ends the run with a message naming the vertex and its diagonal
 // (status 1).
-void factorize(skyline_system& system);
+template <class T>
+void factorize(basic_skyline_system<T>& system);
 
 // sols on the factorised system (any number of times); b (the right-hand side, by
-// vertex) is overwritten by the solution, by vertex. A non-finite solution ends the run (status 1).
-void solve(const skyline_system& system, fem::array1<double>& b);
+// vertex) is overwritten by the solution, by vertex. A non-finite solution ends the run
+// (status 1).
+template <class T>
+void solve(const basic_skyline_system<T>& system, fem::array1<T>& b);
 
 // Allocates b(nver) and sol(nver) of a program's solver state, releasing them first.
 // A failure writes "Error while allocating array b" (or sol) and nver, and ends the run.

@@ -9,6 +9,7 @@
 
 #include "../electric_flat/flat_cases.hpp"
 #include "mesh.hpp"
+#include "test_support.hpp"
 
 namespace fs_test {
 
@@ -75,6 +76,12 @@ inline std::string materials_text(const std::vector<material>& list) {
 }
 
 inline const std::vector<material> copper_and_air{{"Copper", 5.8e7, 1.0}, {"Air", 0.0, 1.0}};
+
+// Writes the data file "case.dat.xml" and its materials database.
+inline void write_case(const case_file& c, const std::vector<material>& mats = copper_and_air) {
+  test_support::write_file("case.dat.xml", c.text());
+  test_support::write_file(c.materials_file, materials_text(mats));
+}
 
 // Tetrahedra over shared vertices, with a material and four face references each.
 struct tets {

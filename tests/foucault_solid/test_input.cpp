@@ -3,6 +3,7 @@
 // message and status 1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "foucault_solid.hpp"
@@ -21,8 +22,7 @@ class Input : public testing::Test {
   test_support::working_dir here{dir.path()};
 
   void write_case(const case_file& c, const std::vector<fs_test::material>& mats = fs_test::copper_and_air) {
-    test_support::write_file("case.dat.xml", c.text());
-    test_support::write_file(c.materials_file, fs_test::materials_text(mats));
+    fs_test::write_case(c, mats);
   }
   test_support::run_result read(globales::state& g) {
     const std::vector<std::string> args{"-xml", "case.dat.xml"};
@@ -264,8 +264,7 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
   EXPECT_EQ(r.err, "Error: invalid conductor mesh type\n");
 }
 
-// References that the meshes lack are warned about; the run then reaches the
-// formulation.
+// References that the meshes lack are warned about; the run goes on to its results.
 TEST_F(Input, MissingReferencesAreWarned) {
   fs_test::write_meshes("total.mfm", "diel.mfm");
   case_file c;
@@ -285,9 +284,14 @@ TEST_F(Input, MissingReferencesAreWarned) {
                        "dielectric mesh diel.mfm\n"),
             std::string::npos);
   EXPECT_EQ(r.out.find("Warning: intensity input 1 surface reference 24"), std::string::npos);
-  // The formulation is not part of this build yet: the run says so and fails.
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: foucault_solid: the edge orientation (signo) is not available in this build\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // Material 5 has no element: it is skipped with a line, and gets no result files.
+  EXPECT_NE(r.out.find(" Warning: material reference 5 has no element in the total mesh: no result files "
+                       "out_real_5.vtu, out_imag_5.vtu\n"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("out_real_2.vtu"));
+  EXPECT_FALSE(std::filesystem::exists("out_real_5.vtu"));
 }
 
 }  // namespace

@@ -89,4 +89,27 @@ inline void write_mum(const std::filesystem::path& file, const kernel2d::malla_2
   if (!ok) throw std::runtime_error("mum write failed");
 }
 
+// Gaussian elimination with partial pivoting on a full matrix (real or complex).
+template <class T>
+std::vector<T> dense_solve(std::vector<std::vector<T>> a, std::vector<T> b) {
+  const std::size_t n = b.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t p = k;
+    for (std::size_t i = k + 1; i < n; ++i)
+      if (std::abs(a[i][k]) > std::abs(a[p][k])) p = i;
+    std::swap(a[k], a[p]);
+    std::swap(b[k], b[p]);
+    for (std::size_t i = k + 1; i < n; ++i) {
+      const T f = a[i][k] / a[k][k];
+      for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
+      b[i] -= f * b[k];
+    }
+  }
+  for (std::size_t k = n; k-- > 0;) {
+    for (std::size_t j = k + 1; j < n; ++j) b[k] -= a[k][j] * b[j];
+    b[k] /= a[k][k];
+  }
+  return b;
+}
+
 }  // namespace kernel_fixtures

@@ -1,0 +1,6 @@
+#include "fluxfield_flat.hpp"
+#include "module_report.hpp"
+
+int main(int argc, char** argv) {
+  return module_report::run_main([&] { fluxfield_flat::run(argc, argv); });
+}
