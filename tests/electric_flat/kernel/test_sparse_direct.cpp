@@ -154,3 +154,47 @@ TEST(SparseDirect, SolvesAComplexSymmetricSystemWithoutConjugating) {
 }
 
 }  // namespace
+
+namespace {
+
+// The complex system of the time-harmonic programs (stiffness + i·ω·σ·mass, fixed on two
+// sides) by both paths.
+TEST(SparseDirect, GivesTheSkylineSolutionOfAComplexSystem) {
+  using complex = std::complex<double>;
+  const int nx = 20, ny = 15;
+  const auto m = kernel_fixtures::rectangle(nx, ny, 2, 1.5, kernel_fixtures::shuffled((nx + 1) * (ny + 1)));
+  std::vector<fem::array1<complex>> solutions;
+  for (const auto order : {ordering::profile, ordering::nested_dissection}) {
+    kernel2d::complex_skyline_system s;
+    kernel2d::build_profile(s, m, order);
+    kernel2d::alloc_matrix(s);
+    for (int k = 1; k <= m.nel; ++k) {
+      const auto t = kernel2d::geometry(m, k);
+      kernel2d::element_matrix stiffness;
+      kernel2d::matel(3, t, 1, m.z, [](double, double, int, int) { return 1.0; }, stiffness);
+      kernel2d::complex_element_matrix ae;
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) ae(i, j) = complex(stiffness(i, j), t.det * (i == j ? 2.0 : 1.0) / 24);
+      s.add(ae, t.v);
+    }
+    fem::array1<complex> b(static_cast<std::size_t>(m.nver), complex(0.01, -0.02));
+    for (int k = 1; k <= m.nel; ++k)
+      for (int j = 1; j <= 3; ++j)
+        if (m.nra(static_cast<std::size_t>(j), static_cast<std::size_t>(k)) == 4)
+          for (const int v : {m.mm(static_cast<std::size_t>(j), static_cast<std::size_t>(k)), m.mm(static_cast<std::size_t>(j % 3 + 1), static_cast<std::size_t>(k))}) {
+            s.diagonal(v) = kernel2d::penalty;
+            b(static_cast<std::size_t>(v)) = complex(1.0, 0.5) * kernel2d::penalty;
+          }
+    const auto r = test_support::run_inline([&] {
+      kernel2d::factorize(s);
+      kernel2d::solve(s, b);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(s.sparse(), order == ordering::nested_dissection);
+    solutions.push_back(b);
+  }
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(m.nver); ++v)
+    ASSERT_LT(std::abs(solutions[1](v) - solutions[0](v)), 1e-12 * (1 + std::abs(solutions[0](v)))) << "vertex " << v;
+}
+
+}  // namespace
