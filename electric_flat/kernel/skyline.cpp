@@ -12,6 +12,7 @@
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "renumbering.hpp"
+#include "sparse_system.hpp"
 
 namespace kernel2d {
 
@@ -213,11 +214,13 @@ void sols(std::span<const complex> c, std::span<complex> b, int n, const fem::ar
 
 template <class T>
 void basic_skyline_system<T>::add(const basic_element_matrix<T>& ae, const std::array<int, 3>& vertices) {
+  if (sparse()) return add_sparse(*this, ae, vertices);
   ens(mua, ae, {row(vertices[0]), row(vertices[1]), row(vertices[2])}, c);
 }
 
 template <class T>
 void basic_skyline_system<T>::add(int u, int v, T w) {
+  if (sparse()) return add_sparse(*this, u, v, w);
   int r = row(u), s = row(v);
   if (s > r) std::swap(r, s);
   const index last = mua(static_cast<std::size_t>(r) + 1);
@@ -237,6 +240,11 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
   system.iperm.deallocate();
   system.c.deallocate();
   system.freed.clear();
+  system.columns.clear();
+  system.direct.reset();
+  // Dense blocks would fill the sparse factor's fronts: such systems stay on the skyline.
+  if (order == ordering::automatic)
+    order = blocks.empty() && sparse_pays(n) ? ordering::nested_dissection : ordering::profile;
   const bool ok = try_allocate([&] {
     std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
     for (int k = 1; k <= mesh.nel; ++k)
@@ -245,6 +253,7 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
     for (int v = 1; v <= n; ++v)
       if (!used[static_cast<std::size_t>(v)]) system.unused.push_back(v);
 
+    if (order == ordering::nested_dissection) return build_sparse_rows(system, mesh);
     system.mua.deallocate();
     cmua(system.mua, mesh.mm, mesh.nel, n, {}, blocks);
     // A candidate order (order[i] the vertex of row i+1) replaces the kept one when its
@@ -264,7 +273,7 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
         }
       }
     };
-    if (order == ordering::automatic && n > 2) {
+    if (order == ordering::profile && n > 2) {
       const vertex_graph graph = build_vertex_graph(mesh.mm, mesh.nel, n);
       const std::vector<int> rcm = reverse_cuthill_mckee(graph);
       try_order(rcm);
@@ -295,6 +304,17 @@ void alloc_matrix(basic_skyline_system<T>& system, std::string_view failure) {
 }
 
 template <class T>
+void singular_at(const std::string& what, int vertex, T diagonal) {
+  const std::string_view hint = std::is_same_v<T, double>
+                                    ? "is the potential fixed on every part of the domain?"
+                                    : "is A fixed, or are eddy currents possible, on every part of the domain?";
+  module_report::fail(what + " at vertex " + module_convers::string_int(vertex) + " (its diagonal " + value_text(diagonal) +
+                      "): the system matrix is singular or not finite there; " + std::string(hint));
+}
+template void singular_at(const std::string&, int, double);
+template void singular_at(const std::string&, int, complex);
+
+template <class T>
 void factorize(basic_skyline_system<T>& system) {
   system.freed.clear();
   for (const int v : system.unused)
@@ -302,6 +322,7 @@ void factorize(basic_skyline_system<T>& system) {
       system.diagonal(v) = 1.0;
       system.freed.push_back(v);
     }
+  if (system.sparse()) return factorize_sparse(system);
   // The assembled diagonal, for the message should a pivot fail (chol overwrites it).
   std::vector<T> diagonal(static_cast<std::size_t>(system.n) + 1);
   for (int v = 1; v <= system.n; ++v) diagonal[static_cast<std::size_t>(v)] = system.diagonal(v);
@@ -309,21 +330,19 @@ void factorize(basic_skyline_system<T>& system) {
   if (bad != 0) {
     const int row = static_cast<int>(bad);
     const int vertex = system.renumbered() ? system.perm(static_cast<std::size_t>(row)) : row;
-    const std::string_view hint = std::is_same_v<T, double>
-                                      ? "is the potential fixed on every part of the domain?"
-                                      : "is A fixed, or are eddy currents possible, on every part of the domain?";
-    module_report::fail("chol, pivot " + value_text(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))) +
-                        " at vertex " + module_convers::string_int(vertex) + " (its diagonal " +
-                        value_text(diagonal[static_cast<std::size_t>(vertex)]) +
-                        "): the system matrix is singular or not finite there; " + std::string(hint));
+    singular_at("chol, pivot " + value_text(system.c(static_cast<std::size_t>(system.mua(static_cast<std::size_t>(row) + 1)))),
+                vertex, diagonal[static_cast<std::size_t>(vertex)]);
   }
+  std::cout << "LDLt factor: " << system.profile_size() << " entries (skyline)" << std::endl;
 }
 
 template <class T>
 void solve(const basic_skyline_system<T>& system, fem::array1<T>& b) {
   const auto n = static_cast<std::size_t>(system.n);
   for (const int v : system.freed) b(static_cast<std::size_t>(v)) = T{};
-  if (!system.renumbered()) {
+  if (system.sparse()) {
+    solve_sparse(system, b);
+  } else if (!system.renumbered()) {
     sols(system.c, b, system.n, system.mua);
   } else {
     fem::array1<T> work(n);

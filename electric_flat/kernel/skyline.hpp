@@ -14,6 +14,9 @@
 //   right-hand sides in the mesh's numbering everywhere: callers never see the
 //   permutation, and results are those of the mesh order up to rounding. When the mesh
 //   order is not worse it is kept, and then mua and c are exactly those of cmua.
+// - Large systems take another path under the same interface (see `ordering`): c holds
+//   only the entries of the vertex graph and a sparse LDLᵀ with a nested-dissection
+//   ordering factorises them (sparse_direct.hpp); a profile would grow as n^1.5.
 #pragma once
 
 #include <array>
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "fem_array.hpp"
 #include "huge_pages.hpp"
 #include "malla_2dp1.hpp"
+#include "sparse_direct.hpp"
 
 namespace kernel2d {
 
@@ -103,9 +108,24 @@ void sols(std::span<const std::complex<double>> c, std::span<std::complex<double
 
 // ---- the system of one mesh ------------------------------------------------------------
 
-// How the unknowns are numbered: the smaller profile of the mesh order and reverse
-// Cuthill-McKee, or the mesh order as it is.
-enum class ordering { automatic, mesh };
+// How the system is stored and factorised:
+// - `profile`: skyline, in the smaller profile of the mesh order and reverse Cuthill-McKee;
+// - `mesh`: skyline, in the mesh order as it is;
+// - `nested_dissection`: the entries of the vertex graph only, factorised by the sparse
+//   LDLᵀ, which orders them itself;
+// - `automatic`: `profile` or `nested_dissection` as sparse_pays decides.
+enum class ordering { automatic, profile, mesh, nested_dissection };
+
+// The one rule that sends a system of n unknowns to the sparse LDLᵀ rather than the
+// skyline: below this size the skyline is faster. Measured in bench/direct (one core,
+// the BLAS of the reference implementation): the skyline wins at 5·10^4 unknowns by
+// about 1.5 times, the sparse path at 1.1·10^5 by 2 times and beyond by more.
+#ifdef FEM_SPARSE_FROM
+inline constexpr int sparse_from = FEM_SPARSE_FROM;  // a benchmark build's own rule
+#else
+inline constexpr int sparse_from = 80000;
+#endif
+constexpr bool sparse_pays(int n) { return n >= sparse_from; }
 
 template <class T>
 struct basic_skyline_system {
@@ -117,9 +137,15 @@ struct basic_skyline_system {
   fem::array1<T, huge_page_allocator<T>> c;
   std::vector<int> unused;          // vertices that no triangle uses (no equation)
   std::vector<int> freed;           // unused vertices given the equation u = 0 by factorize
+  // The sparse path: mua points to rows of the lower triangle (diagonal last), columns
+  // holds the column of each entry of c, and direct the factors; empty on the skyline.
+  std::vector<int> columns;
+  std::shared_ptr<sparse_ldlt<T>> direct;
 
+  bool sparse() const { return direct != nullptr; }
   bool renumbered() const { return perm.allocated(); }
   int row(int vertex) const { return renumbered() ? iperm(vertex) : vertex; }
+  // Stored entries of the matrix (of the profile on the skyline).
   std::int64_t profile_size() const { return mua(static_cast<std::size_t>(n) + 1); }
   // The diagonal entry of a vertex (a blocking point sets it to the penalty).
   T& diagonal(int vertex) { return c(static_cast<std::size_t>(mua(static_cast<std::size_t>(row(vertex)) + 1))); }
@@ -132,12 +158,13 @@ struct basic_skyline_system {
 using skyline_system = basic_skyline_system<double>;
 using complex_skyline_system = basic_skyline_system<std::complex<double>>;
 
-// Numbers the unknowns and builds the pointers of the mesh's vertex graph, with the
-// dense blocks given. Besides the mesh order and reverse Cuthill-McKee, with blocks it
-// tries two orders that number each block's reach in one piece: reverse Cuthill-McKee
-// with the reach brought together where its first vertex stands, and reverse
-// Cuthill-McKee on the graph in which each reach is joined to one extra node. It keeps
-// the smallest profile.
+// Numbers the unknowns and builds the pointers of the mesh's vertex graph (the rows of
+// the sparse path when the ordering leads there), with the dense blocks given. Besides
+// the mesh order and reverse Cuthill-McKee, with blocks it tries two orders that number
+// each block's reach in one piece: reverse Cuthill-McKee with the reach brought together
+// where its first vertex stands, and reverse Cuthill-McKee on the graph in which each
+// reach is joined to one extra node. It keeps the smallest profile. A system with dense
+// blocks stays on the skyline under `ordering::automatic`.
 // A failed allocation of the pointers writes "Error while allocating array mua" and nver+1.
 template <class T>
 void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, ordering order = ordering::automatic,
@@ -148,15 +175,18 @@ void build_profile(basic_skyline_system<T>& system, const malla_2dp1& mesh, orde
 template <class T>
 void alloc_matrix(basic_skyline_system<T>& system, std::string_view failure = "Error while allocating array c");
 
-// chol on the system. An unused vertex whose row is still empty (zero diagonal) has no
+// chol on the system (the sparse LDLᵀ on that path), followed by a progress line with
+// the factor's size. An unused vertex whose row is still empty (zero diagonal) has no
 // equation: it gets u = 0 and the rest of the solution is untouched. Any other pivot that
-// chol refuses (zero, tiny or not finite) ends the run with a message naming the vertex
-// and its diagonal (status 1).
+// chol refuses (zero, tiny or not finite; on the sparse path a null pivot or an entry
+// that is not finite) ends the run with a message naming the vertex and its diagonal
+// (status 1).
 template <class T>
 void factorize(basic_skyline_system<T>& system);
 
-// sols on the factorised system; b (the right-hand side, by vertex) is overwritten by
-// the solution, by vertex. A non-finite solution ends the run (status 1).
+// sols on the factorised system (any number of times); b (the right-hand side, by
+// vertex) is overwritten by the solution, by vertex. A non-finite solution ends the run
+// (status 1).
 template <class T>
 void solve(const basic_skyline_system<T>& system, fem::array1<T>& b);
 

@@ -54,7 +54,7 @@ TEST(LinearSolution, IsReproducedFromMfmAndMumFilesInAnyVertexOrder) {
     kernel2d::malla_2dp1 from_mfm, from_mum;
     kernel2d::leema(from_mfm, (dir / "lin.mfm").string(), 1, kernel2d::mesh_header::nel_nnod_nver);
     kernel2d::leema(from_mum, (dir / "lin.mum").string(), 2, kernel2d::mesh_header::nel_nver);
-    for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh}) {
+    for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh, kernel2d::ordering::nested_dissection}) {
       expect_exact(from_mfm, solve_linear(from_mfm, order), "mfm");
       expect_exact(from_mum, solve_linear(from_mum, order), "mum");
     }
@@ -135,7 +135,7 @@ TEST(LinearSolution, IsReproducedFromAnEquivalentUniversalFile) {
   std::vector<bool> used(static_cast<std::size_t>(u.nver) + 1, false);
   for (std::size_t k = 1; k <= static_cast<std::size_t>(u.nel); ++k)
     for (std::size_t j = 1; j <= 3; ++j) used[static_cast<std::size_t>(u.mm(j, k))] = true;
-  for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh}) {
+  for (auto order : {kernel2d::ordering::automatic, kernel2d::ordering::mesh, kernel2d::ordering::nested_dissection}) {
     const auto from_unv = solve_linear(u, order);
     for (std::size_t v = 1; v <= static_cast<std::size_t>(u.nver); ++v) {
       if (used[v])
