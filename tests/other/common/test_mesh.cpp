@@ -300,7 +300,9 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, c.status) << c.file;
     EXPECT_TRUE(message.ends_with(c.message_end)) << message;
-    if (c.file == "huge.mfm") EXPECT_FALSE(m.z.allocated());
+    if (c.file == "huge.mfm") {
+      EXPECT_FALSE(m.z.allocated());
+    }
   }
 }
 
