@@ -3,11 +3,15 @@
 #include <mumps_seq/mpi.h>
 #include <zmumps_c.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "formulation.hpp"
+#include "renumbering.hpp"
 #include "vector.hpp"
 
 namespace ensamblar_mod {
@@ -94,6 +98,33 @@ void call(ZMUMPS_STRUC_C& id) {
   zmumps_c(&id);
 }
 
+// A reverse Cuthill-McKee numbering of the unknowns over the matrix graph: number[v-1] is
+// the new number of unknown v. The solver's weighted matching (see solve_mumps) searches
+// paths through the graph in the order of the unknowns; numbered as the blocks come
+// (edges, then element multipliers, then face multipliers), neighbours lie far apart and
+// its searches are long, numbered by levels they stay local.
+std::vector<int> level_numbering(int n, std::span<const int> irn, std::span<const int> jcn) {
+  kernel2d::vertex_graph graph;
+  graph.start.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (std::size_t p = 0; p < irn.size(); ++p)
+    if (irn[p] != jcn[p]) ++graph.start[static_cast<std::size_t>(irn[p])], ++graph.start[static_cast<std::size_t>(jcn[p])];
+  for (std::size_t v = 1; v < graph.start.size(); ++v) graph.start[v] += graph.start[v - 1];
+  std::vector<std::size_t> next(graph.start.begin(), graph.start.end() - 1);
+  graph.adjacency.resize(graph.start.back());
+  for (std::size_t p = 0; p < irn.size(); ++p)
+    if (irn[p] != jcn[p]) {
+      graph.adjacency[next[static_cast<std::size_t>(irn[p]) - 1]++] = jcn[p];
+      graph.adjacency[next[static_cast<std::size_t>(jcn[p]) - 1]++] = irn[p];
+    }
+  for (std::size_t v = 1; v < graph.start.size(); ++v)
+    std::sort(graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v - 1]),
+              graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v]));
+  const std::vector<int> order = kernel2d::reverse_cuthill_mckee(graph);
+  std::vector<int> number(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < order.size(); ++i) number[static_cast<std::size_t>(order[i]) - 1] = static_cast<int>(i) + 1;
+  return number;
+}
+
 }  // namespace
 
 int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1<std::complex<double>>& b,
@@ -121,25 +152,36 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
   // This process's rank in the solver's communicator (0: the host).
   int myid = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &myid);
-  std::vector<int> irn, jcn;
+  std::vector<int> irn, jcn, number;
   std::vector<mumps_double_complex> values, rhs;
   if (myid == 0) {
     if (a.nc != a.nr) {
       sparse_aux::free_line(out, "Error: matrix is not square");
       return 0;
     }
+    // The entries of the triangle asked for; exact zeros (the element blocks' own, kept
+    // by the products) are left out: they only widen the graph the solver works on.
     const bool lower = opt == 10 || opt == 12, upper = opt == 11 || opt == 13;
     for (int j = 1; j <= a.nc; ++j)
       for (int p = a.colptr(static_cast<std::size_t>(j)); p < a.colptr(static_cast<std::size_t>(j + 1)); ++p) {
         const int i = a.rowind(static_cast<std::size_t>(p));
-        if ((lower && i < j) || (upper && i > j)) continue;
         const auto v = a.nzval(static_cast<std::size_t>(p));
+        if ((lower && i < j) || (upper && i > j) || v == std::complex<double>()) continue;
         irn.push_back(i);
         jcn.push_back(j);
         values.push_back({v.real(), v.imag()});
       }
+    // Renumbered by levels, each entry kept in its triangle.
+    number = level_numbering(a.nc, irn, jcn);
+    for (std::size_t p = 0; p < irn.size(); ++p) {
+      int i = number[static_cast<std::size_t>(irn[p]) - 1], j = number[static_cast<std::size_t>(jcn[p]) - 1];
+      if ((lower && i < j) || (upper && i > j)) std::swap(i, j);
+      irn[p] = i;
+      jcn[p] = j;
+    }
     rhs.resize(static_cast<std::size_t>(a.nc));
-    for (std::size_t i = 1; i <= rhs.size(); ++i) rhs[i - 1] = {b(i).real(), b(i).imag()};
+    for (std::size_t i = 1; i <= rhs.size(); ++i)
+      rhs[static_cast<std::size_t>(number[i - 1]) - 1] = {b(i).real(), b(i).imag()};
     id.n = a.nc;
     id.nnz = static_cast<MUMPS_INT8>(irn.size());
     id.irn = irn.data();
@@ -148,14 +190,27 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
     id.rhs = rhs.data();
   }
   id.icntl[13] = 100;  // working space: 100 % above the solver's estimate
-  id.job = 6;          // analysis, factorisation and solution
+  // The block system is a double saddle point: the multipliers (three per air element,
+  // one per inner face) have zero diagonals. The solver's own choices for it are kept: a
+  // weighted matching pairs them with partners (ICNTL(6) = 5), which also gives the
+  // scaling, and the ordering runs on the graph of the pairs (ICNTL(12) = 2); both are
+  // needed for accuracy and for few delayed pivots. Of the orderings on that graph,
+  // SCOTCH's nested dissection gives about half the operations of the approximate minimum
+  // fill chosen by default at 18k unknowns and a third at 95k (this build has no METIS; a
+  // nested-dissection order given from outside bypasses the pairing and its delayed
+  // pivots cost more than it saves).
+  id.icntl[6] = 3;
+  id.job = 6;  // analysis, factorisation and solution
   call(id);
   if (id.infog[0] != 0) {
     sparse_aux::free_line(out, "Error in MUMPS (b)", id.infog[0]);
     return 0;
   }
   if (myid == 0) {
-    for (std::size_t i = 1; i <= x.size(); ++i) x(i) = {rhs[i - 1].r, rhs[i - 1].i};
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+      const auto& v = rhs[static_cast<std::size_t>(number[i - 1]) - 1];
+      x(i) = {v.r, v.i};
+    }
     std::vector<int>().swap(irn);
     std::vector<int>().swap(jcn);
     std::vector<mumps_double_complex>().swap(values);
