@@ -36,6 +36,7 @@ void run_case(int n) {
 
   bench::stopwatch w;
   double t[7];
+  int done = 0, elements = 0, edges = 0, unknowns = 0, nnz = 0;  // phases ended, sizes known so far
   const int status = module_report::run_main([&] {
     const std::vector<std::string> args{"-xml", "case.dat.xml"};
     globales::state g;
@@ -45,26 +46,37 @@ void run_case(int n) {
     foucault_solid::check_data(g);
     foucault_solid::read_meshes(g);
     foucault_solid::check_meshes(g);
-    t[0] = w.lap();
+    elements = g.meshcond.nel;
+    edges = g.meshcond.nnod;
+    t[done++] = w.lap();
     foucault_solid::edge_elements(g);
-    t[1] = w.lap();
+    t[done++] = w.lap();
     foucault_solid::non_conducting_region(g);
-    t[2] = w.lap();
+    t[done++] = w.lap();
     foucault_solid::imposed_currents(g);
-    t[3] = w.lap();
+    t[done++] = w.lap();
     foucault_solid::form_system(g, s);
-    t[4] = w.lap();
-    const int nnz = s.atot.nnz;
+    unknowns = s.ntot;
+    nnz = s.atot.nnz;
+    t[done++] = w.lap();
     foucault_solid::solve(s);
-    t[5] = w.lap();
+    t[done++] = w.lap();
     sparse_complex_class::sparse_complex_free(s.atot);
     const auto h = foucault_solid::edge_field(g, s);
     postproceso_mod::postproceso(g, h);
-    t[6] = w.lap();
-    std::cout.flush();
-    std::fprintf(stderr, "| %d | %d | %d | %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", n,
-                 g.meshcond.nel, g.meshcond.nnod, s.ntot, nnz, t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+    t[done++] = w.lap();
   });
+  // A run that stops keeps the phases it ended; the phase it stopped in shows its time
+  // to the stop.
+  if (status != 0 && done < 7) t[done++] = w.lap();
+  std::cout.flush();
+  std::fprintf(stderr, "| %d | %d | %d | %d | %d |", n, elements, edges, unknowns, nnz);
+  for (int k = 0; k < 7; ++k)
+    if (k < done)
+      std::fprintf(stderr, " %.2f%s |", t[k], status != 0 && k == done - 1 ? " (stopped)" : "");
+    else
+      std::fprintf(stderr, " |");
+  std::fprintf(stderr, "\n");
   if (status != 0) std::fprintf(stderr, "n = %d: the run stopped (status %d)\n", n, status);
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(dir);
