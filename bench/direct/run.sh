@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole runs of electrostatic_flat (read, assemble, solve, write) on coaxial meshes made
 # by gmsh, in gmsh's own numbering, side by side: the skyline build, the sparse build
-# and FreeFem++ (P1, UMFPACK, mesh read to solution written) as a yardstick. One core;
-# wall-clock seconds and peak memory of each run; the ratios are what to compare on a
-# shared machine.
+# and FreeFem++ (P1, UMFPACK, mesh read to solution written) as a yardstick; then
+# foucault_flat on the same mesh (eddy.dat.xml: copper at 50 Hz, a complex symmetric
+# system of the same pattern). One core; wall-clock seconds and peak memory of each
+# run; the ratios are what to compare on a shared machine.
 #   bench/direct/run.sh [element size ...]   (default: 0.0057 0.0019, about 111k and 1M vertices)
 # Needs (not for the build or the tests): apt-get install gmsh freefem++ libfreefem++
 # SKIP_SKYLINE=1 leaves the skyline build out (it needs about 6 GB at 1M vertices).
@@ -22,7 +23,7 @@ done
 build() {  # build folder, extra CMake options
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFEM_BUILD_TESTS=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${@:2}" >/dev/null
-  ninja -C "$1" electrostatic_flat >/dev/null
+  ninja -C "$1" electrostatic_flat foucault_flat >/dev/null
 }
 build "$root/build-bench-sparse"
 build "$root/build-bench-skyline" -DFEM_SPARSE_FROM=2147483647
@@ -38,8 +39,8 @@ measure() {  # label, folder, command...: prints seconds and peak MiB, keeps the
   printf '%s %s %d\n' "$label" "$seconds" $((kib / 1024))
 }
 
-printf '%-8s %9s %9s | %-22s | %-22s | %-22s | %s\n' h vertices triangles "skyline: s, MiB" \
-  "sparse: s, MiB" "FreeFem++: s, MiB" "sparse/FreeFem++, sparse/skyline"
+printf '%-8s %9s %9s | %-22s | %-22s | %-22s | %-22s | %s\n' h vertices triangles "skyline: s, MiB" \
+  "sparse: s, MiB" "FreeFem++: s, MiB" "complex: s, MiB" "sparse/FreeFem++, sparse/skyline, complex/sparse"
 for h in "${sizes[@]}"; do
   mesh=$work/mesh-$h
   mkdir -p "$mesh"
@@ -47,10 +48,12 @@ for h in "${sizes[@]}"; do
   gmsh "$mesh/coax.msh" -save -format unv -o "$mesh/mesher.unv" >/dev/null
   "$root/scripts/convert-unv" "$mesh/mesher.unv" >"$mesh/coax.unv"
   rm "$mesh/mesher.unv"
-  for run in skyline sparse freefem; do
+  for run in skyline sparse freefem complex; do
     mkdir -p "$mesh/$run"
     case $run in
       freefem) ln -s ../coax.msh "$mesh/$run/coax.msh"; cp "$here/coax.edp" "$mesh/$run/" ;;
+      complex) ln -s ../coax.unv "$mesh/$run/coax.unv"; cp "$here/eddy.dat.xml" "$mesh/$run/local.dat.xml"
+               cp "$here/materials.dat.xml" "$mesh/$run/" ;;
       *) ln -s ../coax.unv "$mesh/$run/coax.unv"; cp "$here/coax.dat.xml" "$here/materials.dat.xml" "$mesh/$run/" ;;
     esac
   done
@@ -62,15 +65,18 @@ for h in "${sizes[@]}"; do
   fi
   results+=("$(measure sparse "$mesh/sparse" "$root/build-bench-sparse/electric_flat/electrostatic_flat/electrostatic_flat" -xml coax.dat.xml)")
   results+=("$(measure freefem "$mesh/freefem" FreeFem++ -nw -ne coax.edp)")
+  results+=("$(measure complex "$mesh/complex" "$root/build-bench-sparse/foucault_flat/foucault_flat/foucault_flat" -xml)")
   vertices=$(awk '/^\$Nodes/ { getline; print; exit }' "$mesh/coax.msh")
   triangles=$(grep -c " 2 2 " "$mesh/coax.msh" || true)
   read -r _ t_sky m_sky <<<"${results[0]}"
   read -r _ t_sp m_sp <<<"${results[1]}"
   read -r _ t_ff m_ff <<<"${results[2]}"
+  read -r _ t_cx m_cx <<<"${results[3]}"
   factor=$(grep -o "LDLt factor: [0-9]*" "$mesh/sparse/out.txt" | cut -d' ' -f3)
-  ratios=$(awk -v a="$t_sp" -v b="$t_ff" -v c="$t_sky" 'BEGIN { printf "%.2f, %s", a / b, (c == "-" ? "-" : sprintf("%.2f", a / c)) }')
-  printf '%-8s %9s %9s | %8s s %8s MiB | %8s s %8s MiB | %8s s %8s MiB | %s (factor %s entries)\n' "$h" "$vertices" \
-    "$triangles" "$t_sky" "$m_sky" "$t_sp" "$m_sp" "$t_ff" "$m_ff" "$ratios" "$factor"
+  ratios=$(awk -v a="$t_sp" -v b="$t_ff" -v c="$t_sky" -v d="$t_cx" \
+    'BEGIN { printf "%.2f, %s, %.2f", a / b, (c == "-" ? "-" : sprintf("%.2f", a / c)), d / a }')
+  printf '%-8s %9s %9s | %8s s %8s MiB | %8s s %8s MiB | %8s s %8s MiB | %8s s %8s MiB | %s (factor %s entries)\n' \
+    "$h" "$vertices" "$triangles" "$t_sky" "$m_sky" "$t_sp" "$m_sp" "$t_ff" "$m_ff" "$t_cx" "$m_cx" "$ratios" "$factor"
   # The solutions agree: the largest difference of the sparse build's potential from the
   # skyline's and from the yardstick's (same vertices, same numbering).
   /usr/bin/python3 "$here/compare.py" "$mesh" >&2

@@ -1,9 +1,8 @@
 #include "module_convers.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "free_format.hpp"
 #include "module_report.hpp"
@@ -19,27 +18,31 @@ bool all_of(std::string_view text, std::string_view allowed) {
 
 // Fixed notation with `digits` significant digits for 0.1 <= |x| < 10^digits after
 // rounding, otherwise d.ddddE+xx with `exp_digits` exponent digits. Values that are
-// not finite have fixed words (those of the VTK writer's text numbers).
+// not finite have fixed words (those of the VTK writer's text numbers). The digits
+// are those of printf's %e and %f (to_chars with a precision rounds as they do), at a
+// fraction of their cost: result files hold millions of these numbers.
 std::string real_form(double x, int digits, int exp_digits) {
-  char buf[400];
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
   if (x == 0.0) return "0." + std::string(static_cast<std::size_t>(digits - 1), '0');
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, x);
-  const int e10 = std::atoi(std::strchr(buf, 'e') + 1);
+  char buf[400];
+  char* const end = buf + sizeof buf;
+  const auto sci = std::to_chars(buf, end, x, std::chars_format::scientific, digits - 1).ptr;
+  const char* const e = std::find(buf, sci, 'e');
+  int e10 = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), sci, e10);
   if (e10 >= -1 && e10 < digits) {
     const int decimals = e10 < 0 ? digits : digits - (e10 + 1);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-    std::string fixed = buf;
+    std::string fixed(buf, std::to_chars(buf, end, x, std::chars_format::fixed, decimals).ptr);
     if (decimals == 0) fixed += '.';
     return fixed;
   }
-  std::snprintf(buf, sizeof buf, "%.*E", digits - 1, x);
-  std::string text = buf;
-  const auto e = text.find('E');
-  const int exponent = std::atoi(text.c_str() + e + 1);
-  std::snprintf(buf, sizeof buf, "%c%0*d", exponent < 0 ? '-' : '+', exp_digits, std::abs(exponent));
-  return text.substr(0, e + 1) + buf;
+  std::string text(buf, static_cast<std::size_t>(e - buf));
+  text += e10 < 0 ? "E-" : "E+";
+  const std::string magnitude = std::to_string(std::abs(e10));
+  if (static_cast<int>(magnitude.size()) < exp_digits)
+    text.append(static_cast<std::size_t>(exp_digits) - magnitude.size(), '0');
+  return text + magnitude;
 }
 
 template <class T>

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../electric_flat/flat_cases.hpp"
+#include "bessel.hpp"
+#include "ring_disc.hpp"
 
 namespace eddy_test {
 
@@ -20,6 +22,7 @@ using flat_test::leaf;
 using flat_test::node;
 using flat_test::real;
 using flat_test::reals;
+using test_support::bessel_j;
 
 inline constexpr double pi = 3.141592653589793;
 inline constexpr double mu0 = static_cast<double>(1.256637e-6f);
@@ -69,39 +72,13 @@ inline mesh_text strip(int nx, int ny, double lx, double ly, int (*domain)(doubl
 // A disk of radius r in `rings` rings of 6, 12, ... vertices around the centre; its
 // boundary edges have line reference 1, its triangles domain 1.
 inline mesh_text disk(double r, int rings) {
+  std::vector<double> radii;
+  for (int i = 1; i <= rings; ++i) radii.push_back(r * i / rings);
+  const auto d = test_support::rings_of(radii);
   mesh_text m;
-  m.p.push_back({0.0, 0.0});
-  std::vector<std::vector<int>> ring(static_cast<std::size_t>(rings) + 1);
-  ring[0] = {1};
-  for (int i = 1; i <= rings; ++i)
-    for (int j = 0; j < 6 * i; ++j) {
-      const double a = 2 * pi * j / (6 * i), rad = r * i / rings;
-      m.p.push_back({rad * std::cos(a), rad * std::sin(a)});
-      ring[static_cast<std::size_t>(i)].push_back(static_cast<int>(m.p.size()));
-    }
-  // Between two rings: advance on whichever ring's next vertex comes first in angle.
-  for (int i = 1; i <= rings; ++i) {
-    const auto& in = ring[static_cast<std::size_t>(i) - 1];
-    const auto& out = ring[static_cast<std::size_t>(i)];
-    const std::size_t ni = in.size(), no = out.size();
-    const bool boundary = i == rings;
-    if (ni == 1) {
-      for (std::size_t j = 0; j < no; ++j) m.t.push_back({{in[0], out[j], out[(j + 1) % no]}, {0, boundary ? 1 : 0, 0}, 1});
-      continue;
-    }
-    std::size_t a = 0, b = 0;
-    while (a < ni || b < no) {
-      const double ta = 2 * pi * static_cast<double>(a + 1) / static_cast<double>(ni);
-      const double tb = 2 * pi * static_cast<double>(b + 1) / static_cast<double>(no);
-      if (b < no && (a >= ni || tb <= ta)) {
-        m.t.push_back({{in[a % ni], out[b], out[(b + 1) % no]}, {0, boundary ? 1 : 0, 0}, 1});
-        ++b;
-      } else {
-        m.t.push_back({{in[a % ni], out[b % no], in[(a + 1) % ni]}, {0, 0, 0}, 1});
-        ++a;
-      }
-    }
-  }
+  m.p = d.p;
+  for (const auto& t : d.t)
+    m.t.push_back({{t.v[0] + 1, t.v[1] + 1, t.v[2] + 1}, {0, t.outer_side && t.ring == rings ? 1 : 0, 0}, 1});
   return m;
 }
 
@@ -178,18 +155,6 @@ inline std::string materials_text(const std::map<std::string, std::array<double,
                      node("struct", "Electrical conductivity", node("struct", "A constant", reals("Isotropic", {v[1]}))));
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
          node("menu", "Materials database", node("submenu", "Open", node("struct", "Materials", mats)));
-}
-
-// J0 and J1 of a complex argument by their power series (|z| up to about 10).
-inline complex bessel_j(int n, complex z) {
-  complex term = std::pow(z / 2.0, n);
-  for (int k = 1; k <= n; ++k) term /= static_cast<double>(k);
-  complex sum = term;
-  for (int m = 1; m < 80; ++m) {
-    term *= -(z / 2.0) * (z / 2.0) / static_cast<double>(m * (m + n));
-    sum += term;
-  }
-  return sum;
 }
 
 }  // namespace eddy_test

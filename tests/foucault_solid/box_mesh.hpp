@@ -1,16 +1,11 @@
 // A structured box of tetrahedra for the cases of foucault_solid: nx × ny × nz cells,
 // each cut into six positively oriented tetrahedra along its main diagonal, every
 // cell of air (reference 1) unless its centre lies in one of the conductor blocks
-// (reference 2). Face references:
-//   - a conductor face on the wall x = 0 gets 11 + b, on the wall x = lx 21 + b, b being
-//     the index of the block that holds its cell (the input surfaces);
-//   - an air face on the outer boundary gets 7, an air face against a conductor 8
-//     (together the boundary of the non-conducting region).
+// (reference 2); faces labelled by label_faces along x, b being the index of the block
+// that holds the cell.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 #include "solid_cases.hpp"
@@ -62,46 +57,13 @@ inline tets box_mesh(const box_spec& s) {
           cell_block.push_back(b);
         }
       }
-  static constexpr int face[4][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}, {1, 2, 3}};
-  std::map<std::array<int, 3>, std::vector<std::pair<std::size_t, int>>> faces;
-  for (std::size_t e = 0; e < t.mm.size(); ++e)
-    for (int a = 0; a < 4; ++a) {
-      std::array<int, 3> key{};
-      for (int l = 0; l < 3; ++l) key[static_cast<std::size_t>(l)] = t.mm[e][static_cast<std::size_t>(face[a][l])];
-      std::sort(key.begin(), key.end());
-      faces[key].emplace_back(e, a);
-    }
-  const double tol = 1e-9 * std::max({s.lx, s.ly, s.lz});
-  const auto on_wall = [&](const std::array<int, 3>& key, int c, double at) {
-    return std::all_of(key.begin(), key.end(),
-                       [&](int v) { return std::abs(t.z[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(c)] - at) < tol; });
-  };
-  for (const auto& [key, owners] : faces) {
-    if (owners.size() == 1) {
-      const auto [e, a] = owners[0];
-      int& ref = t.nrc[e][static_cast<std::size_t>(a)];
-      if (t.nsd[e] == 1)
-        ref = 7;
-      else if (on_wall(key, 0, 0.0))
-        ref = 11 + cell_block[e];
-      else if (on_wall(key, 0, s.lx))
-        ref = 21 + cell_block[e];
-    } else {
-      for (int side = 0; side < 2; ++side) {
-        const auto [e, a] = owners[static_cast<std::size_t>(side)];
-        const auto [other, unused] = owners[static_cast<std::size_t>(1 - side)];
-        if (t.nsd[e] == 1 && t.nsd[other] != 1) t.nrc[e][static_cast<std::size_t>(a)] = 8;
-      }
-    }
-  }
+  label_faces(t, cell_block, 0, s.lx);
   return t;
 }
 
 // Writes the total mesh of a box and the dielectric mesh of its air.
 inline void write_box(const box_spec& s, const std::string& total, const std::string& dielectric) {
-  const auto t = box_mesh(s);
-  mesh::mesh_write(total, mesh_of(t, 6));
-  mesh::mesh_write(dielectric, mesh_of(air_of(t, 1), 4));
+  write_total_and_air(box_mesh(s), total, dielectric);
 }
 
 }  // namespace fs_test

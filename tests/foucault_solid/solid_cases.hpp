@@ -2,12 +2,15 @@
 // written from the test itself so that each test shows its whole case.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../electric_flat/flat_cases.hpp"
+#include "foucault_solid.hpp"
 #include "mesh.hpp"
 #include "test_support.hpp"
 
@@ -81,6 +84,19 @@ inline const std::vector<material> copper_and_air{{"Copper", 5.8e7, 1.0}, {"Air"
 inline void write_case(const case_file& c, const std::vector<material>& mats = copper_and_air) {
   test_support::write_file("case.dat.xml", c.text());
   test_support::write_file(c.materials_file, materials_text(mats));
+}
+
+// A run on the meshes "total.mfm" and "diel.mfm" of the working folder with one current
+// input (RMS `rms`) on face reference `input`, the air's boundary (references 7 and 8)
+// as one component and a conductor of σ = sigma.
+inline test_support::run_result run_one_input(int input, double rms, double sigma, double frequency) {
+  case_file c;
+  c.frequency = frequency;
+  c.components = {{"Boundary", {7, 8}}};
+  c.inputs = {{"Bar", {input}, rms, 0.0}};
+  write_case(c, {{"Copper", sigma, 1.0}, {"Air", 0.0, 1.0}});
+  const std::vector<std::string> args{"-xml", "case.dat.xml"};
+  return test_support::run_inline([&] { foucault_solid::run(args); });
 }
 
 // Tetrahedra over shared vertices, with a material and four face references each.
@@ -163,11 +179,60 @@ inline mesh::mfm_mesh mesh_of(const tets& t, int lnn) {
   return m;
 }
 
-// Writes the total and dielectric meshes of the three tetrahedra.
-inline void write_meshes(const std::string& total, const std::string& dielectric) {
-  const auto t = three_tetrahedra();
+// Face references of a mesh whose conductors run from the wall at 0 to the wall at
+// `length` along coordinate `axis`, conductor[e] being the index b of the conductor
+// that holds element e (−1 in air, reference 1):
+//   - a conductor face on the wall at 0 gets 11 + b, on the wall at `length` 21 + b
+//     (the input surfaces);
+//   - an air face on the outer boundary gets 7, an air face against a conductor 8
+//     (together the boundary of the non-conducting region).
+inline void label_faces(tets& t, const std::vector<int>& conductor, int axis, double length) {
+  static constexpr int face[4][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}, {1, 2, 3}};
+  std::map<std::array<int, 3>, std::vector<std::pair<std::size_t, int>>> faces;
+  for (std::size_t e = 0; e < t.mm.size(); ++e)
+    for (int a = 0; a < 4; ++a) {
+      std::array<int, 3> key{};
+      for (int l = 0; l < 3; ++l) key[static_cast<std::size_t>(l)] = t.mm[e][static_cast<std::size_t>(face[a][l])];
+      std::sort(key.begin(), key.end());
+      faces[key].emplace_back(e, a);
+    }
+  double extent = length;
+  for (const auto& x : t.z) extent = std::max({extent, std::abs(x[0]), std::abs(x[1]), std::abs(x[2])});
+  const double tol = 1e-9 * extent;
+  const auto on_wall = [&](const std::array<int, 3>& key, double at) {
+    return std::all_of(key.begin(), key.end(), [&](int v) {
+      return std::abs(t.z[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(axis)] - at) < tol;
+    });
+  };
+  for (const auto& [key, owners] : faces) {
+    if (owners.size() == 1) {
+      const auto [e, a] = owners[0];
+      int& ref = t.nrc[e][static_cast<std::size_t>(a)];
+      if (t.nsd[e] == 1)
+        ref = 7;
+      else if (on_wall(key, 0.0))
+        ref = 11 + conductor[e];
+      else if (on_wall(key, length))
+        ref = 21 + conductor[e];
+    } else {
+      for (int side = 0; side < 2; ++side) {
+        const auto [e, a] = owners[static_cast<std::size_t>(side)];
+        const auto [other, unused] = owners[static_cast<std::size_t>(1 - side)];
+        if (t.nsd[e] == 1 && t.nsd[other] != 1) t.nrc[e][static_cast<std::size_t>(a)] = 8;
+      }
+    }
+  }
+}
+
+// Writes a total mesh and the dielectric mesh of its air (reference 1).
+inline void write_total_and_air(const tets& t, const std::string& total, const std::string& dielectric) {
   mesh::mesh_write(total, mesh_of(t, 6));
   mesh::mesh_write(dielectric, mesh_of(air_of(t, 1), 4));
+}
+
+// Writes the total and dielectric meshes of the three tetrahedra.
+inline void write_meshes(const std::string& total, const std::string& dielectric) {
+  write_total_and_air(three_tetrahedra(), total, dielectric);
 }
 
 }  // namespace fs_test

@@ -12,8 +12,6 @@
 
 namespace {
 
-using fs_test::case_file;
-
 class Solve : public testing::Test {
  protected:
   test_support::scratch_dir dir{"fs-solve"};
@@ -23,13 +21,7 @@ class Solve : public testing::Test {
   // air's boundary (references 7 and 8) as one component, a conductor of σ = sigma.
   test_support::run_result run(const fs_test::box_spec& s, int input, double sigma, double frequency = 50.0) {
     fs_test::write_box(s, "total.mfm", "diel.mfm");
-    case_file c;
-    c.frequency = frequency;
-    c.components = {{"Boundary", {7, 8}}};
-    c.inputs = {{"Bar", {input}, 10.0, 0.0}};
-    fs_test::write_case(c, {{"Copper", sigma, 1.0}, {"Air", 0.0, 1.0}});
-    const std::vector<std::string> args{"-xml", "case.dat.xml"};
-    return test_support::run_inline([&] { foucault_solid::run(args); });
+    return fs_test::run_one_input(input, 10.0, sigma, frequency);
   }
 };
 
