@@ -3,7 +3,6 @@
 #include <mumps_seq/mpi.h>
 #include <zmumps_c.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <span>
@@ -104,21 +103,7 @@ void call(ZMUMPS_STRUC_C& id) {
 // (edges, then element multipliers, then face multipliers), neighbours lie far apart and
 // its searches are long, numbered by levels they stay local.
 std::vector<int> level_numbering(int n, std::span<const int> irn, std::span<const int> jcn) {
-  kernel2d::vertex_graph graph;
-  graph.start.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (std::size_t p = 0; p < irn.size(); ++p)
-    if (irn[p] != jcn[p]) ++graph.start[static_cast<std::size_t>(irn[p])], ++graph.start[static_cast<std::size_t>(jcn[p])];
-  for (std::size_t v = 1; v < graph.start.size(); ++v) graph.start[v] += graph.start[v - 1];
-  std::vector<std::size_t> next(graph.start.begin(), graph.start.end() - 1);
-  graph.adjacency.resize(graph.start.back());
-  for (std::size_t p = 0; p < irn.size(); ++p)
-    if (irn[p] != jcn[p]) {
-      graph.adjacency[next[static_cast<std::size_t>(irn[p]) - 1]++] = jcn[p];
-      graph.adjacency[next[static_cast<std::size_t>(jcn[p]) - 1]++] = irn[p];
-    }
-  for (std::size_t v = 1; v < graph.start.size(); ++v)
-    std::sort(graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v - 1]),
-              graph.adjacency.begin() + static_cast<std::ptrdiff_t>(graph.start[v]));
+  const kernel2d::vertex_graph graph = kernel2d::symmetric_graph(n, irn, jcn);
   const std::vector<int> order = kernel2d::reverse_cuthill_mckee(graph);
   std::vector<int> number(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < order.size(); ++i) number[static_cast<std::size_t>(order[i]) - 1] = static_cast<int>(i) + 1;

@@ -5,6 +5,34 @@
 
 namespace kernel2d {
 
+vertex_graph symmetric_graph(int n, std::span<const int> rows, std::span<const int> columns) {
+  vertex_graph graph;
+  graph.start.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (std::size_t p = 0; p < rows.size(); ++p)
+    if (rows[p] != columns[p])
+      ++graph.start[static_cast<std::size_t>(rows[p])], ++graph.start[static_cast<std::size_t>(columns[p])];
+  std::partial_sum(graph.start.begin(), graph.start.end(), graph.start.begin());
+  std::vector<std::size_t> next(graph.start.begin(), graph.start.end() - 1);
+  std::vector<int> raw(graph.start.back());
+  for (std::size_t p = 0; p < rows.size(); ++p)
+    if (rows[p] != columns[p]) {
+      raw[next[static_cast<std::size_t>(rows[p]) - 1]++] = columns[p];
+      raw[next[static_cast<std::size_t>(columns[p]) - 1]++] = rows[p];
+    }
+  // Each row's neighbours ascending, an entry given in both triangles kept once.
+  graph.adjacency.reserve(raw.size());
+  std::size_t first = 0;
+  for (std::size_t v = 1; v < graph.start.size(); ++v) {
+    const auto begin = raw.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = raw.begin() + static_cast<std::ptrdiff_t>(graph.start[v]);
+    std::sort(begin, end);
+    graph.adjacency.insert(graph.adjacency.end(), begin, std::unique(begin, end));
+    first = graph.start[v];
+    graph.start[v] = graph.adjacency.size();
+  }
+  return graph;
+}
+
 vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver) {
   const auto n = static_cast<std::size_t>(nver);
   // Each triangle gives each of its vertices two neighbours; duplicates go afterwards.

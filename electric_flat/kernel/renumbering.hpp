@@ -2,6 +2,7 @@
 // the skyline profile narrow whatever order the mesh generator gave the vertices.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "fem_array.hpp"
@@ -15,6 +16,10 @@ struct vertex_graph {
   std::vector<int> adjacency;
 };
 vertex_graph build_vertex_graph(const fem::array2<int>& mm, int nel, int nver);
+
+// The graph of a symmetric matrix of order n given by one triangle of its pattern:
+// entry p joins rows[p] and columns[p] (1-based); diagonal entries join nothing.
+vertex_graph symmetric_graph(int n, std::span<const int> rows, std::span<const int> columns);
 
 // The graph with one extra node per group (numbered nver+1, nver+2, ...) joined to every
 // vertex of its group: a breadth-first numbering then takes each group in one piece.

@@ -11,6 +11,7 @@
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "renumbering.hpp"
 
 namespace kernel2d {
 
@@ -42,21 +43,11 @@ std::int64_t count(int value) { return value >= 0 ? value : -static_cast<std::in
 // The pivot order (order[v-1] the position of row v, 1-based) by nested dissection of the
 // matrix graph. The multifrontal library's own nested-dissection orderings give factors
 // of the same size but take longer than the factorisation itself on these meshes.
-std::vector<int> nested_dissection(int n, std::span<const std::int64_t> start, std::span<const int> columns) {
-  std::vector<idx_t> degree(static_cast<std::size_t>(n) + 1, 0);
-  for (int r = 1; r <= n; ++r)
-    for (auto p = start[static_cast<std::size_t>(r) - 1]; p < start[static_cast<std::size_t>(r)]; ++p)
-      if (const int c = columns[static_cast<std::size_t>(p)]; c != r) ++degree[static_cast<std::size_t>(r)], ++degree[static_cast<std::size_t>(c)];
-  std::vector<idx_t> xadj(static_cast<std::size_t>(n) + 1, 0);
-  for (int v = 1; v <= n; ++v) xadj[static_cast<std::size_t>(v)] = xadj[static_cast<std::size_t>(v) - 1] + degree[static_cast<std::size_t>(v)];
-  std::vector<idx_t> adjncy(static_cast<std::size_t>(xadj[static_cast<std::size_t>(n)]));
-  std::vector<idx_t> next(xadj.begin(), xadj.end() - 1);
-  for (int r = 1; r <= n; ++r)
-    for (auto p = start[static_cast<std::size_t>(r) - 1]; p < start[static_cast<std::size_t>(r)]; ++p)
-      if (const int c = columns[static_cast<std::size_t>(p)]; c != r) {
-        adjncy[static_cast<std::size_t>(next[static_cast<std::size_t>(r) - 1]++)] = c - 1;
-        adjncy[static_cast<std::size_t>(next[static_cast<std::size_t>(c) - 1]++)] = r - 1;
-      }
+std::vector<int> nested_dissection(int n, std::span<const int> rows, std::span<const int> columns) {
+  const vertex_graph graph = symmetric_graph(n, rows, columns);
+  std::vector<idx_t> xadj(graph.start.begin(), graph.start.end());
+  std::vector<idx_t> adjncy(graph.adjacency.size());
+  std::transform(graph.adjacency.begin(), graph.adjacency.end(), adjncy.begin(), [](int v) { return v - 1; });
   idx_t options[METIS_NOPTIONS];
   METIS_SetDefaultOptions(options);
   idx_t nv = n;
@@ -143,7 +134,7 @@ direct_outcome sparse_ldlt<T>::factorize(int n, std::span<const std::int64_t> st
   id.icntl[1] = -1;
   id.icntl[2] = -1;
   id.icntl[3] = 0;
-  s.order = nested_dissection(n, start, columns);
+  s.order = nested_dissection(n, s.rows, s.columns);
   if (!s.order.empty()) {
     id.icntl[6] = 1;  // the order given
     id.perm_in = s.order.data();
