@@ -108,11 +108,16 @@ double gspo(const potenciales_sur::tables& sur, int i, double current) {
   return current / sur.edges.xlong[static_cast<std::size_t>(i) - 1];
 }
 
-void semi1(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab, fem::array1<double>& b) {
-  semi(data.time.ti, mesh, data, tab, b);
+void semivar(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab,
+             fem::array1<double>& bvar) {
   add_conductor_densities(
       mesh, data, tab, [&](int i) { return fpo(tab.vol, i, data.potencial_dat_vol.at(i).initial_current); },
-      [&](int i) { return gspo(tab.sur, i, data.potencial_dat_sur.at(i).initial_current); }, b);
+      [&](int i) { return gspo(tab.sur, i, data.potencial_dat_sur.at(i).initial_current); }, bvar);
+}
+
+void semi1(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab, fem::array1<double>& b) {
+  semi(data.time.ti, mesh, data, tab, b);
+  semivar(mesh, data, tab, b);
 }
 
 void semi2(double t, const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab,

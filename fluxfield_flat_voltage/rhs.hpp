@@ -28,8 +28,14 @@ magnetic2d::load_functions loads_at(double t, const input_data& data, const run_
 void semi(double t, const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab,
           fem::array1<double>& b);
 
-// semi at ti, plus each conductor's initial current as a uniform density.
+// semi at ti, plus the initial currents (semivar).
 void semi1(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab, fem::array1<double>& b);
+
+// Adds to bvar, without zeroing it, each conductor's initial current as a uniform
+// density: I/Aᵢ det/6 at the vertices of a domain conductor's triangles, I/Λᵢ len/2 at
+// the ends of a line conductor's edges.
+void semivar(const kernel2d::malla_2dp1& mesh, const input_data& data, const run_tables& tab,
+             fem::array1<double>& bvar);
 
 // Adds the conductor terms of the step that ends at t: per conductor the density
 // (Φᵢ/Δt - Sᵢ Vᵢ)/Aᵢ, per couple member ((Φᵢ/(Δt Sᵢ) - Φⱼ/(Δt Sⱼ)) ∓ V)/((1/Sᵢ + 1/Sⱼ) Aᵢ),

@@ -1,5 +1,7 @@
 #include "fields.hpp"
 
+#include <cmath>
+
 #include "module_report.hpp"
 
 namespace magnetic2d {
@@ -81,6 +83,20 @@ void calcampomag(const kernel2d::malla_2dp1& mesh, const fem::array1<double>& so
     }
   }
   vertex_mean(mesh, rotuh, iver, hv);
+}
+
+double solexac(double x, double y) {
+  constexpr double outer = 1.401;
+  constexpr double alpha = 0.0009421635952548968, half_alpha = 0.0004710817976274484,
+                   alpha2 = 8.87672240223633e-7;
+  constexpr double k = 3183.6654534353142, beta = 0.001000177955884437;
+  const auto f = [&](double rho) {
+    return k * (rho * std::atan(alpha / rho) + half_alpha * std::log(rho * rho + alpha2)) + beta * std::log(rho);
+  };
+  const double r = std::sqrt(x * x + y * y);
+  if (r <= 1.0) return f(outer) - f(1.0);
+  if (r <= outer) return f(outer) - f(r);
+  return 0.0;
 }
 
 }  // namespace magnetic2d

@@ -20,4 +20,9 @@ void calcampomag(const kernel2d::malla_2dp1& mesh, const fem::array1<double>& so
                  const materials& m, fem::array2<double>& rotuh,
                  fem::array1<int>& iver, fem::array2<double>& hv);
 
+// A closed-form radial potential A(r), r = |(x, y)|: F(1.401) - F(r) on 1 < r <= 1.401,
+// its value at r = 1 inside, 0 outside, with F(r) = K (r atan(a/r) + (a/2) ln(r^2 + a^2))
+// + b ln r, so that -dA/dr = K atan(a/r) + b/r between the two radii.
+double solexac(double x, double y);
+
 }  // namespace magnetic2d

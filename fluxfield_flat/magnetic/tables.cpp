@@ -1,5 +1,6 @@
 #include "tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -66,24 +67,31 @@ neumann::edge_table tabnesu(const kernel2d::malla_2dp1& mesh, std::span<const in
   return t;
 }
 
-sourcevolumic::elements tabvol(const kernel2d::malla_2dp1& mesh, std::span<const int> refs) {
+sourcevolumic::elements refsourcevol(const kernel2d::malla_2dp1& mesh, std::span<const int> refs) {
   sourcevolumic::elements s;
   if (refs.empty()) return s;
   s.ensd.resize(refs.size());
-  s.area.assign(refs.size(), 0.0);
   for (int k = 1; k <= mesh.nel; ++k) {
-    const auto ku = static_cast<std::size_t>(k);
-    for (std::size_t j = 0; j < refs.size(); ++j) {
-      if (refs[j] != mesh.nsd(ku)) continue;
-      s.ensd[j].push_back(k);
+    const auto j = std::find(refs.begin(), refs.end(), mesh.nsd(static_cast<std::size_t>(k)));
+    if (j != refs.end()) s.ensd[static_cast<std::size_t>(j - refs.begin())].push_back(k);
+  }
+  return s;
+}
+
+// Each source's area is summed over its triangles in ascending order, the order in
+// which the triangles are met.
+sourcevolumic::elements tabvol(const kernel2d::malla_2dp1& mesh, std::span<const int> refs) {
+  auto s = refsourcevol(mesh, refs);
+  s.area.assign(s.ensd.size(), 0.0);
+  for (std::size_t j = 0; j < s.ensd.size(); ++j)
+    for (const int k : s.ensd[j]) {
+      const auto ku = static_cast<std::size_t>(k);
       const auto p1 = static_cast<std::size_t>(mesh.mm(1, ku)), p2 = static_cast<std::size_t>(mesh.mm(2, ku)),
                  p3 = static_cast<std::size_t>(mesh.mm(3, ku));
       s.area[j] += ((mesh.z(1, p2) - mesh.z(1, p1)) * (mesh.z(2, p3) - mesh.z(2, p1)) -
                     (mesh.z(2, p2) - mesh.z(2, p1)) * (mesh.z(1, p3) - mesh.z(1, p1))) /
                    2;
-      break;
     }
-  }
   return s;
 }
 

@@ -71,6 +71,9 @@ neumann::edge_table tabnesu(const kernel2d::malla_2dp1& mesh, std::span<const in
 // Triangle lists and areas of the volume sources refs (subdomain references).
 sourcevolumic::elements tabvol(const kernel2d::malla_2dp1& mesh, std::span<const int> refs);
 
+// The triangle lists of tabvol alone: area is left empty.
+sourcevolumic::elements refsourcevol(const kernel2d::malla_2dp1& mesh, std::span<const int> refs);
+
 // All the tables of one magnetostatic run.
 struct tables {
   dirichlet::table dirichlet;

@@ -67,6 +67,12 @@ TEST(Tables, VolumeSourceTakesTrianglesOfFirstSourceOnly) {
   EXPECT_EQ(s.ensd, (std::vector<std::vector<int>>{{3, 4}, {1, 2}, {}}));
   EXPECT_EQ(s.area, (std::vector<double>{1.0, 1.0, 0.0}));
   EXPECT_EQ(s.nelem(3), 0);
+
+  // The lists alone: the same triangles, no areas; no sources, no lists.
+  const auto lists = magnetic2d::refsourcevol(mesh, refs);
+  EXPECT_EQ(lists.ensd, s.ensd);
+  EXPECT_TRUE(lists.area.empty());
+  EXPECT_TRUE(magnetic2d::refsourcevol(mesh, std::vector<int>{}).ensd.empty());
 }
 
 TEST(Records, FullRecordEndsTheRunNamingIt) {
