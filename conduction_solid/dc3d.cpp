@@ -120,6 +120,15 @@ std::vector<double> matriz3d(const input_data& data, const kernel3d::malla_3dp1&
   return camor;
 }
 
+std::vector<double> facdiag(const kernel3d::malla_3dp1& mesh, std::span<const double> camor) {
+  std::vector<double> d(camor.size(), 0.0);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(mesh.nver); ++i) {
+    const auto diagonal = static_cast<std::size_t>(mesh.ib(i + 1)) - 1;
+    d[diagonal] = 1.0 / camor[diagonal];
+  }
+  return d;
+}
+
 void semi3d(const input_data& data, const kernel3d::malla_3dp1& mesh, const kernel3d::local_numbering& local,
             const source_tables& tables, std::span<double> b) {
   const auto& opt = data.opt;

@@ -46,6 +46,11 @@ source_tables arint3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
 std::vector<double> matriz3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
                              const fem::array1<double>& teta);
 
+// The diagonal preconditioner of camor on the mesh's Morse pattern: 0 everywhere but at
+// each row's diagonal (its last entry), which holds the inverse of camor's there. The
+// run preconditions with ILU(0) instead.
+std::vector<double> facdiag(const kernel3d::malla_3dp1& mesh, std::span<const double> camor);
+
 // Adds every load into b.
 void semi3d(const input_data& data, const kernel3d::malla_3dp1& mesh, const kernel3d::local_numbering& local,
             const source_tables& tables, std::span<double> b);

@@ -112,3 +112,15 @@ double gint(const conduction_solid::input_data& data, double, double, double, in
 namespace cargavol {
 double f(const conduction_solid::input_data&, double, double, double, int, int) { return 0.0; }
 }  // namespace cargavol
+
+namespace cargasup {
+double gcs(const conduction_solid::input_data& data, double, double, double, int, int k) {
+  return user_function(data.rec.sup.at(k), "Surface source: Function gcs: Function descriptor not found");
+}
+}  // namespace cargasup
+
+namespace cargacur {
+double gcc(const conduction_solid::input_data& data, double, double, double, int, int k) {
+  return user_function(data.rec.cur.at(k), "Line source: Function gcc: Function descriptor not found");
+}
+}  // namespace cargacur

@@ -51,3 +51,15 @@ namespace cargavol {
 // Volume source (A/m^3) of entry p given by function.
 double f(const conduction_solid::input_data& data, double x, double y, double z, int ref, int p);
 }  // namespace cargavol
+
+// The surface and line sources by function at position k: 0 for the user's function;
+// another number stops with "Surface source: Function gcs: Function descriptor not
+// found" or "Line source: Function gcc: Function descriptor not found". The program has
+// no surface or line sources and never calls them.
+namespace cargasup {
+double gcs(const conduction_solid::input_data& data, double x, double y, double z, int ref, int k);
+}  // namespace cargasup
+
+namespace cargacur {
+double gcc(const conduction_solid::input_data& data, double x, double y, double z, int ref, int k);
+}  // namespace cargacur

@@ -26,6 +26,7 @@ struct conduction_records {
   charge_block carvol;    // volume source (A/m^3) per domain reference (dialogue only)
   function_block dir, neu, intf, vol;  // functions of irefd, irefn, irefi and carvol entries
   property_table3d conduc;             // electrical conductivity (S/m) per domain reference
+  function_block sup, cur;             // functions of surface and line sources, of which there are none
 
   bool operator==(const conduction_records&) const = default;
 };

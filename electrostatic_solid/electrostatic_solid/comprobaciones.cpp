@@ -87,23 +87,11 @@ bool comprueba(const electrostatic_solid::input_data& data) {
 
 void calculate_funs(electrostatic_solid::input_data& data) {
   auto& rec = data.rec;
-  const auto common = [](derivados3d::function_block& funs, std::size_t count, const std::vector<int>* kind) {
-    funs.common_fun = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (kind != nullptr && (*kind)[i] == 1) continue;
-      if (funs.common_fun == 0) {
-        funs.common_fun = funs.fun[i];
-      } else if (funs.common_fun != funs.fun[i]) {
-        funs.common_fun = -1;
-        return;
-      }
-    }
-  };
-  common(rec.dir, data.opt.irefd.size(), nullptr);
-  common(rec.neu, data.opt.irefn.size(), nullptr);
-  common(rec.vol, rec.carvol.referencia.size(), &rec.carvol.kind);
-  common(rec.sup, rec.carsup.referencia.size(), &rec.carsup.kind);
-  common(rec.cur, rec.carcur.referencia.size(), &rec.carcur.kind);
+  rec.dir.set_common(data.opt.irefd.size());
+  rec.neu.set_common(data.opt.irefn.size());
+  rec.vol.set_common(rec.carvol.referencia.size(), &rec.carvol.kind);
+  rec.sup.set_common(rec.carsup.referencia.size(), &rec.carsup.kind);
+  rec.cur.set_common(rec.carcur.referencia.size(), &rec.carcur.kind);
 }
 
 int blocking_node(electrostatic_solid::input_data& data, const vertex_count_source& vertex_count) {

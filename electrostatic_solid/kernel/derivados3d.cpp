@@ -33,6 +33,19 @@ void function_block::set(std::size_t from, std::size_t count, int number) {
   for (std::size_t p = from; p < from + count && p < capacity; ++p) fun[p] = number;
 }
 
+void function_block::set_common(std::size_t count, const std::vector<int>* kind) {
+  common_fun = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kind != nullptr && (*kind)[i] == 1) continue;
+    if (common_fun == 0) {
+      common_fun = fun[i];
+    } else if (common_fun != fun[i]) {
+      common_fun = -1;
+      return;
+    }
+  }
+}
+
 int property_table3d::find(int reference) const {
   int found = 0;
   for (std::size_t i = 0; i < entries.size(); ++i)

@@ -59,6 +59,9 @@ struct function_block {
   function_block() { fun.fill(1); }
   int at(int p) const { return fun[static_cast<std::size_t>(p - 1)]; }
   void set(std::size_t from, std::size_t count, int number);
+  // common_fun over the first count entries, skipping those whose kind (when given,
+  // parallel to the entries) is 1, a constant.
+  void set_common(std::size_t count, const std::vector<int>* kind = nullptr);
   bool operator==(const function_block&) const = default;
 };
 
