@@ -3,6 +3,7 @@
 #include <mumps_seq/mpi.h>
 #include <zmumps_c.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <span>
@@ -211,3 +212,40 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
 }
 
 }  // namespace solve_mumps_mod
+
+namespace norma_axb_mod {
+
+void norma_axb(const sparse_complex_class::sparse_complex& a, const fem::array1<std::complex<double>>& x,
+               const fem::array1<std::complex<double>>& b) {
+  using sparse_complex_class::complex;
+  using sparse_complex_class::sparse_complex;
+  // x and b as one-column matrices; r = b + (-1)·a·x by the toolkit's own operations.
+  const auto column = [](const fem::array1<complex>& v, int n) {
+    fem::array2<complex> d(static_cast<std::size_t>(n), 1);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) d(i, 1) = v(i);
+    sparse_complex m;
+    sparse_complex_class::sparse_complex_from_dense(m, d);
+    return m;
+  };
+  const sparse_complex xs = column(x, a.nc), bs = column(b, a.nr);
+  sparse_complex ax, rs;
+  sparse_complex_class::sparse_complex_multiply_c(a, xs, ax);
+  sparse_complex_class::sparse_complex_scale(ax, complex(-1.0, 0.0));
+  sparse_complex_class::sparse_complex_sum(bs, ax, rs);
+  fem::array2<complex> r(static_cast<std::size_t>(a.nr), 1);
+  sparse_complex_class::sparse_complex_to_dense(rs, r);
+  const auto norm = [](std::span<const complex> v) {
+    double s = 0.0;
+    for (const complex& z : v) {
+      const double re = static_cast<float>(z.real()), im = static_cast<float>(z.imag());
+      s += re * re + im * im;
+    }
+    return std::sqrt(s);
+  };
+  const double nr = norm(r.vec()), nx = norm(std::span<const complex>(x.data(), static_cast<std::size_t>(a.nc)));
+  sparse_aux::free_line(std::cout, "norma2(B-AX)", nr);
+  sparse_aux::free_line(std::cout, "norma2(X)", nx);
+  sparse_aux::free_line(std::cout, "norma2(B-AX) / norma2(X)", nr / nx);
+}
+
+}  // namespace norma_axb_mod

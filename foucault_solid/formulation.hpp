@@ -69,6 +69,15 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
                 fem::array1<std::complex<double>>& x, int opt);
 }  // namespace solve_mumps_mod
 
+namespace norma_axb_mod {
+// Writes the residual of a solution x of a·x = b as three lines: "norma2(B-AX)" and
+// |b - a·x|, "norma2(X)" and |x|, "norma2(B-AX) / norma2(X)" and their quotient. Each
+// real and imaginary part is taken in single precision before it is squared. The run
+// does not call it.
+void norma_axb(const sparse_complex_class::sparse_complex& a, const fem::array1<std::complex<double>>& x,
+               const fem::array1<std::complex<double>>& b);
+}  // namespace norma_axb_mod
+
 namespace postproceso_mod {
 // H, B, J and the power density per material, as "out_real_<ref>.vtu" and
 // "out_imag_<ref>.vtu"; h holds the nnod complex edge values of H.

@@ -149,4 +149,26 @@ TEST(Formulation, BlockSystemIsAssembledAndSolved) {
   EXPECT_NE(wrong.out.find(" Error: wrong opt\n"), std::string::npos);
 }
 
+// The residual report: A = [2 i; i 3], x = (1, 1 - i) gives A x = (3 + i, 3 - 2i); a
+// right-hand side off by 0.75 + i in its first row leaves |b - A x| = 1.25.
+TEST(Formulation, ResidualOfASolutionIsReported) {
+  fem::array2<complex> d(2, 2);
+  d(1, 1) = {2, 0}, d(2, 1) = {0, 1}, d(1, 2) = {0, 1}, d(2, 2) = {3, 0};
+  sparse_complex_class::sparse_complex a;
+  sparse_complex_class::sparse_complex_from_dense(a, d);
+  fem::array1<complex> x(2), b(2);
+  x(1) = {1, 0}, x(2) = {1, -1};
+  b(1) = complex(3, 1) + complex(0.75, 1.0), b(2) = {3, -2};
+  const auto r = test_support::run_inline([&] { norma_axb_mod::norma_axb(a, x, b); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto value = [&](const std::string& label) {
+    const auto at = r.out.find(" " + label + " ");
+    EXPECT_NE(at, std::string::npos) << label << '\n' << r.out;
+    return at == std::string::npos ? 0.0 : std::stod(r.out.substr(at + label.size() + 2));
+  };
+  EXPECT_DOUBLE_EQ(value("norma2(B-AX)"), 1.25);
+  EXPECT_DOUBLE_EQ(value("norma2(X)"), std::sqrt(3.0));
+  EXPECT_DOUBLE_EQ(value("norma2(B-AX) / norma2(X)"), 1.25 / std::sqrt(3.0));
+}
+
 }  // namespace
