@@ -461,7 +461,10 @@ void merged_product(std::string_view name, int nout, const sparse_matrix<T>& b, 
     counts[ext(j - 1)] = static_cast<int>(rows.size());
   });
   const long long cap = block_appends ? block_append_capacity(counts) : single_append_capacity(counts);
-  if (cap < 0) return;  // nothing appended: the arrays stay absent
+  if (cap < 0) {  // nothing appended: the arrays stay absent, every column empty
+    for (int j = 1; j <= b.nc; ++j) c.colptr(ext(j + 1)) = 1;
+    return;
+  }
   c.nzval.allocate(::vector::detail::checked_capacity<T>(cap));
   c.rowind.allocate(::vector::detail::checked_capacity<int>(cap));
   row_merge(nout, b, xptr, xidx, xval, [&](int j, std::span<const int> rows, std::span<const T> values) {

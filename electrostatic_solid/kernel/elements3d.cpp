@@ -220,3 +220,33 @@ void wrtcmpv(int n, const fem::array2<double>& v, std::string_view file) {
 }
 
 }  // namespace kernel3d
+
+namespace mod_mcambio {
+
+affine_map afin(const kernel3d::malla_3dp1& mesh, int k) {
+  if (k < 1 || k > mesh.nel)
+    module_report::fail("afin, element " + module_convers::string_int(k) + " outside 1.." +
+                        module_convers::string_int(mesh.nel));
+  affine_map a{};
+  const auto e = static_cast<std::size_t>(k);
+  const auto p4 = static_cast<std::size_t>(mesh.mm(4, e));
+  for (std::size_t r = 0; r < 3; ++r) {
+    a.shift[r] = mesh.z(r + 1, p4);
+    for (std::size_t c = 0; c < 3; ++c)
+      a.bt[r][c] = mesh.z(r + 1, static_cast<std::size_t>(mesh.mm(c + 1, e))) - a.shift[r];
+  }
+  const auto& b = a.bt;
+  a.det = b[0][0] * b[1][1] * b[2][2] + b[1][0] * b[2][1] * b[0][2] + b[0][1] * b[1][2] * b[2][0] -
+          b[0][2] * b[1][1] * b[2][0] - b[1][2] * b[2][1] * b[0][0] - b[0][1] * b[1][0] * b[2][2];
+  if (std::abs(a.det) < static_cast<double>(1e-16f))
+    std::cout << "Error: determinant of bt equal to zero " << module_convers::string_dbl(a.det) << std::endl;
+  // The transposed cofactors over det.
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+      a.binv[r][c] = (b[r1][c1] * b[r2][c2] - b[r1][c2] * b[r2][c1]) / a.det;
+    }
+  return a;
+}
+
+}  // namespace mod_mcambio

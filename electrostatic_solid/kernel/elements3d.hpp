@@ -72,3 +72,21 @@ double norl2_3d(const malla_3dp1& mesh, std::span<const double> u);
 void wrtcmpv(int n, const fem::array2<double>& v, std::string_view file);
 
 }  // namespace kernel3d
+
+namespace mod_mcambio {
+
+// The affine map of element k: bt has the columns P1 - P4, P2 - P4, P3 - P4 (bt[r][c]
+// is row r + 1, column c + 1), shift = P4, det = det(bt), which is minus the
+// preprocessing's det, and binv = bt^-1; the point of barycentric coordinates
+// (l1, l2, l3) is bt (l1, l2, l3) + shift. |det| below 1e-16 (taken in single
+// precision) writes "Error: determinant of bt equal to zero <det>" and the division by
+// det is done all the same.
+struct affine_map {
+  std::array<std::array<double, 3>, 3> bt;
+  kernel3d::point shift;
+  double det;
+  std::array<std::array<double, 3>, 3> binv;
+};
+affine_map afin(const kernel3d::malla_3dp1& mesh, int k);
+
+}  // namespace mod_mcambio

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "module_convers.hpp"
+#include "module_report.hpp"
+
 namespace module_groups {
 namespace {
 std::vector<group_table> tables;
@@ -21,6 +24,19 @@ void insert(group_table& group, std::span<const int> row) {
   std::array<int, max_columns> r{};
   std::copy(row.begin(), row.end(), r.begin());
   group.rows.push_back(r);
+}
+
+void insert_prv(group_table& group, std::span<const int> row, int position) {
+  if (row.size() > max_columns || (group.columns != 0 && row.size() != group.columns) || position < 1 ||
+      position > group.nrows() + 1)
+    module_report::fail("insert_prv, a row of " + module_convers::string_int(row.size()) + " columns at position " +
+                        module_convers::string_int(position) + " of a table of " +
+                        module_convers::string_int(group.nrows()) + " rows of " +
+                        module_convers::string_int(group.columns) + " columns");
+  if (group.columns == 0) group.columns = row.size();
+  std::array<int, max_columns> r{};
+  std::copy(row.begin(), row.end(), r.begin());
+  group.rows.insert(group.rows.begin() + (position - 1), r);
 }
 
 void finish(group_table& group) {

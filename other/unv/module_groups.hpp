@@ -24,6 +24,9 @@ void alloc_prv(std::size_t n);
 // Adds a row (key columns, then the group number). Rows may come in any order;
 // finish() sorts them and drops repeated rows.
 void insert(group_table& group, std::span<const int> row);
+// Puts row at `position` (1..nrows+1), the rows from there one place down. Rows added
+// this way keep the order the caller gives them.
+void insert_prv(group_table& group, std::span<const int> row, int position);
 void finish(group_table& group);
 // Index (1-based) of the row with the largest group number among those whose key
 // columns equal `key` (as many columns as key has); 0 when there is none.

@@ -493,5 +493,25 @@ inline E_IO vtk_geo_xml_unst_r4(std::int32_t nn, std::int32_t nc, std::span<cons
                                 std::span<const float> y, std::span<const float> z) {
   return vtk_geo_xml(nn, nc, x, y, z);
 }
+inline E_IO vtk_geo_xml_strg_r8(std::int32_t nx1, std::int32_t nx2, std::int32_t ny1, std::int32_t ny2,
+                                std::int32_t nz1, std::int32_t nz2, std::int32_t nn, std::span<const double> x,
+                                std::span<const double> y, std::span<const double> z) {
+  return vtk_geo_xml(nx1, nx2, ny1, ny2, nz1, nz2, nn, x, y, z);
+}
+inline E_IO vtk_geo_xml_strg_r4(std::int32_t nx1, std::int32_t nx2, std::int32_t ny1, std::int32_t ny2,
+                                std::int32_t nz1, std::int32_t nz2, std::int32_t nn, std::span<const float> x,
+                                std::span<const float> y, std::span<const float> z) {
+  return vtk_geo_xml(nx1, nx2, ny1, ny2, nz1, nz2, nn, x, y, z);
+}
+inline E_IO vtk_geo_xml_rect_r8(std::int32_t nx1, std::int32_t nx2, std::int32_t ny1, std::int32_t ny2,
+                                std::int32_t nz1, std::int32_t nz2, std::span<const double> x,
+                                std::span<const double> y, std::span<const double> z) {
+  return vtk_geo_xml(nx1, nx2, ny1, ny2, nz1, nz2, x, y, z);
+}
+inline E_IO vtk_geo_xml_rect_r4(std::int32_t nx1, std::int32_t nx2, std::int32_t ny1, std::int32_t ny2,
+                                std::int32_t nz1, std::int32_t nz2, std::span<const float> x,
+                                std::span<const float> y, std::span<const float> z) {
+  return vtk_geo_xml(nx1, nx2, ny1, ny2, nz1, nz2, x, y, z);
+}
 
 }  // namespace lib_vtk_io

@@ -108,6 +108,67 @@ TEST(Products, ComplexDropRuleActsOnEachPart) {
   EXPECT_EQ(to_dense(prod), (dense<complex>{{{5, 5}}}));
 }
 
+// A product whose every value is dropped is a valid empty matrix: nnz 0 and every
+// column start 1, whichever routine forms it (the entry-by-entry fills once left the
+// column starts at 0).
+template <class T>
+struct empty_product_case {
+  const char* routine;
+  bool transposed;  // forms AᵀB; otherwise A·B, given the transposition of A
+  void (*multiply)(const sparse_aux::sparse_matrix<T>&, const sparse_aux::sparse_matrix<T>&,
+                   sparse_aux::sparse_matrix<T>&);
+};
+
+template <class T>
+void check_empty_products(std::span<const empty_product_case<T>> routines,
+                          bool (*valid)(const sparse_aux::sparse_matrix<T>&)) {
+  // AᵀB = 0 with A 3 x 2 and B 3 x 4: no common rows, and terms that cancel.
+  const std::pair<const char*, std::pair<dense<T>, dense<T>>> operands[] = {
+      {"no common rows", {{{1, 0}, {0, 2}, {0, 0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {5, 0, 6, 0}}}},
+      {"terms that cancel", {{{1, 0}, {1, 0}, {0, 0}}, {{2, 0, 0, 0}, {-2, 0, 0, 0}, {0, 0, 0, 0}}}},
+  };
+  for (const auto& r : routines)
+    for (const auto& [what, ab] : operands) {
+      auto a = ab.first;
+      if (!r.transposed) {
+        dense<T> t(a[0].size(), std::vector<T>(a.size()));
+        for (std::size_t i = 0; i < a.size(); ++i)
+          for (std::size_t j = 0; j < a[0].size(); ++j) t[j][i] = a[i][j];
+        a = t;
+      }
+      const auto am = make(a), bm = make(ab.second);
+      sparse_aux::sparse_matrix<T> c;
+      const auto run = test_support::run_inline([&] { r.multiply(am, bm, c); });
+      ASSERT_EQ(run.status, 0) << r.routine << ", " << what << ": " << run.err;
+      EXPECT_EQ(c.nr, 2) << r.routine << ", " << what;
+      EXPECT_EQ(c.nc, 4) << r.routine << ", " << what;
+      EXPECT_EQ(c.nnz, 0) << r.routine << ", " << what;
+      EXPECT_EQ(c.colptr.vec(), (std::vector<int>{1, 1, 1, 1, 1})) << r.routine << ", " << what;
+      EXPECT_TRUE(valid(c)) << r.routine << ", " << what;
+    }
+}
+
+TEST(Products, EveryProductOfDroppedValuesIsAValidEmptyMatrix) {
+  const empty_product_case<double> real[] = {
+      {"sparse_real_multiply_ct", true, sparse_real_multiply_ct},
+      {"sparse_real_multiply_c", false, sparse_real_multiply_c},
+      {"sparse_real_multiply_at", true, sparse_real_multiply_at},
+      {"sparse_real_multiply_a", false, sparse_real_multiply_a},
+      {"sparse_real_multiply_b", false, sparse_real_multiply_b},
+      {"sparse_real_multiply_bt", true, sparse_real_multiply_bt},
+  };
+  check_empty_products<double>(real, sparse_real_test);
+  const empty_product_case<complex> cplx[] = {
+      {"sparse_complex_multiply_ct", true, sparse_complex_multiply_ct},
+      {"sparse_complex_multiply_c", false, sparse_complex_multiply_c},
+      {"sparse_complex_multiply_at", true, sparse_complex_multiply_at},
+      {"sparse_complex_multiply_a", false, sparse_complex_multiply_a},
+      {"sparse_complex_multiply_b", false, sparse_complex_multiply_b},
+      {"sparse_complex_multiply_bt", true, sparse_complex_multiply_bt},
+  };
+  check_empty_products<complex>(cplx, sparse_complex_test);
+}
+
 TEST(Products, ProductThroughTransposeShowsBothSizeLines) {
   const auto a = make(dense<double>{{1, 2, 0}, {0, 0, 3}}), b = make(dense<double>{{1}, {1}, {1}});
   sparse_real c;

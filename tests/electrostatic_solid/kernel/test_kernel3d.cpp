@@ -204,4 +204,37 @@ TEST(Kernel3d, CacheCheckNamesWhatIsWrong) {
   EXPECT_EQ(kernel3d::check_cache(bad), "the determinant of element 2 is not positive");
 }
 
+TEST(Kernel3d, AffineMapOfAnElementAndItsInverse) {
+  solid_test::tet_mesh m;
+  m.z = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  m.add({1, 2, 3, 4}, 1);
+  auto mesh = prepared(m);
+  auto a = mod_mcambio::afin(mesh, 1);
+  const std::array<std::array<double, 3>, 3> bt{{{0, 1, 0}, {0, 0, 1}, {-1, -1, -1}}};
+  EXPECT_EQ(a.bt, bt);
+  EXPECT_EQ(a.shift, (kernel3d::point{0, 0, 1}));
+  EXPECT_EQ(a.det, -1.0);
+  EXPECT_EQ(a.det, -mesh.det(1));
+  // On a box: det is minus the preprocessing's, binv the inverse of bt, and a vertex's
+  // barycentric coordinates map back to it.
+  mesh = prepared(cube(2));
+  for (int k = 1; k <= mesh.nel; ++k) {
+    a = mod_mcambio::afin(mesh, k);
+    EXPECT_NEAR(a.det, -mesh.det(static_cast<std::size_t>(k)), 1e-15) << k;
+    for (std::size_t r = 0; r < 3; ++r)
+      for (std::size_t c = 0; c < 3; ++c) {
+        double s = 0;
+        for (std::size_t q = 0; q < 3; ++q) s += a.binv[r][q] * a.bt[q][c];
+        EXPECT_NEAR(s, r == c ? 1.0 : 0.0, 1e-14) << k;
+      }
+    const auto p2 = kernel3d::coordinates(mesh, mesh.mm(2, static_cast<std::size_t>(k)));
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_NEAR(a.bt[r][1] + a.shift[r], p2[r], 1e-15) << k;
+  }
+  // A flat element is reported, and the map is still returned.
+  for (std::size_t v = 1; v <= 4; ++v) mesh.z(3, static_cast<std::size_t>(mesh.mm(v, 1))) = 0.0;
+  const auto r = test_support::run_inline([&] { a = mod_mcambio::afin(mesh, 1); });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Error: determinant of bt equal to zero 0.0000000000000000\n");
+}
+
 }  // namespace

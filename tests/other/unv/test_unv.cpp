@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include "module_cells.hpp"
 #include "module_dataset.hpp"
 #include "module_dataset_2412.hpp"
+#include "module_groups.hpp"
 #include "module_mesh.hpp"
 #include "module_readunv.hpp"
 #include "test_support.hpp"
@@ -590,6 +593,32 @@ TEST(UnvMeshWriter, WritesTheMeshFileLayout) {
             " 1 2 3 5 5 5 0 0 0 0.0000000000000000 0.0000000000000000 1.0000000000000000 "
             "0.0000000000000000 0.0000000000000000 0.50000000000000000\n"
             " 4\n");
+}
+
+TEST(UnvGroups, InsertPrvPutsARowAtItsPositionAndRefusesOthers) {
+  const struct {
+    int position;
+    std::vector<std::array<int, 3>> rows;
+  } cases[] = {
+      {1, {{9, 9, 9}, {1, 2, 5}, {3, 4, 6}}},
+      {2, {{1, 2, 5}, {9, 9, 9}, {3, 4, 6}}},
+      {3, {{1, 2, 5}, {3, 4, 6}, {9, 9, 9}}},
+  };
+  for (const auto& c : cases) {
+    module_groups::group_table g;
+    module_groups::insert_prv(g, std::vector<int>{1, 2, 5}, 1);
+    module_groups::insert_prv(g, std::vector<int>{3, 4, 6}, 2);
+    module_groups::insert_prv(g, std::vector<int>{9, 9, 9}, c.position);
+    ASSERT_EQ(g.nrows(), 3) << c.position;
+    EXPECT_EQ(g.columns, 3u);
+    for (std::size_t r = 0; r < 3; ++r)
+      EXPECT_TRUE(std::equal(c.rows[r].begin(), c.rows[r].end(), g.rows[r].begin())) << c.position << " " << r;
+  }
+  module_groups::group_table g;
+  module_groups::insert_prv(g, std::vector<int>{1, 2}, 1);
+  const auto r = run_inline([&] { module_groups::insert_prv(g, std::vector<int>{3, 4}, 3); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: insert_prv, a row of 2 columns at position 3 of a table of 1 rows of 2 columns\n");
 }
 
 }  // namespace

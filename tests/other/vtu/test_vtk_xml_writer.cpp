@@ -320,7 +320,8 @@ TEST(VtkFieldWriters, EveryElementTypeInBothModes) {
   }
 }
 
-// Structured and rectilinear pieces in both modes and both precisions, read by VTK.
+// Structured and rectilinear pieces in both modes and both precisions (the named
+// entries), read by VTK.
 TEST(VtkGrids, StructuredAndRectilinearPieces) {
   scratch_dir dir("vtk");
   // A 2 x 3 x 1 grid with extent 1..2, 0..2, 4..4.
@@ -340,9 +341,9 @@ TEST(VtkGrids, StructuredAndRectilinearPieces) {
       ASSERT_EQ(vtk::vtk_ini_xml(mode, vts.string(), "StructuredGrid", 1, 2, 0, 2, 4, 4), 0);
       if (single) {
         const std::vector<float> fx(px.begin(), px.end()), fy(py.begin(), py.end()), fz(pz.begin(), pz.end());
-        ASSERT_EQ(vtk::vtk_geo_xml(1, 2, 0, 2, 4, 4, 6, fx, fy, fz), 0);
+        ASSERT_EQ(vtk::vtk_geo_xml_strg_r4(1, 2, 0, 2, 4, 4, 6, fx, fy, fz), 0);
       } else {
-        ASSERT_EQ(vtk::vtk_geo_xml(1, 2, 0, 2, 4, 4, 6, px, py, pz), 0);
+        ASSERT_EQ(vtk::vtk_geo_xml_strg_r8(1, 2, 0, 2, 4, 4, 6, px, py, pz), 0);
       }
       ASSERT_EQ(vtk::vtk_dat_xml("node", "OPEN"), 0);
       ASSERT_EQ(vtk::vtk_var_xml(6, "s", std::vector<double>{1, 2, 3, 4, 5, 6}), 0);
@@ -372,9 +373,9 @@ TEST(VtkGrids, StructuredAndRectilinearPieces) {
       ASSERT_EQ(vtk::vtk_ini_xml(mode, vtr.string(), "RectilinearGrid", 1, 2, 0, 2, 4, 4), 0);
       if (single) {
         const std::vector<float> fx(ax.begin(), ax.end()), fy(ay.begin(), ay.end()), fz(az.begin(), az.end());
-        ASSERT_EQ(vtk::vtk_geo_xml(1, 2, 0, 2, 4, 4, fx, fy, fz), 0);
+        ASSERT_EQ(vtk::vtk_geo_xml_rect_r4(1, 2, 0, 2, 4, 4, fx, fy, fz), 0);
       } else {
-        ASSERT_EQ(vtk::vtk_geo_xml(1, 2, 0, 2, 4, 4, ax, ay, az), 0);
+        ASSERT_EQ(vtk::vtk_geo_xml_rect_r8(1, 2, 0, 2, 4, 4, ax, ay, az), 0);
       }
       ASSERT_EQ(vtk::vtk_dat_xml("node", "OPEN"), 0);
       ASSERT_EQ(vtk::vtk_var_xml(6, "s", std::vector<float>{1, 2, 3, 4, 5, 6}), 0);
