@@ -49,6 +49,19 @@ double volume(const test_support::vtk_grid& g, const std::vector<int>& c) {
          6;
 }
 
+// The resistance per metre of a wire of length `length` (Ω/m): the Joule power of its
+// result file over I², the power density being linear between the vertices that carry it.
+double resistance(const test_support::vtk_grid& re, double length) {
+  const auto& p = re.point_data.at("Active power density (W/m^3)").values;
+  double r = 0;
+  for (const auto& c : re.cells) {
+    double mean = 0;
+    for (const int v : c) mean += p[3 * static_cast<std::size_t>(v)] / 4;
+    r += volume(re, c) * mean / length / (rms * rms);
+  }
+  return r;
+}
+
 // Errors of J relative to |J(a)|, and the resistance.
 struct wire_result {
   double ring_error = 0;    // the largest error of the mean of J over the vertices of a ring
@@ -69,7 +82,6 @@ wire_result run_wire(int rings, double delta) {
   const auto im = test_support::read_vtk("out_imag_2.vtu");
   const auto& jr = re.point_data.at("Current density (A/m^2), real part").values;
   const auto& ji = im.point_data.at("Current density (A/m^2), imaginary part").values;
-  const auto& p = re.point_data.at("Active power density (W/m^3)").values;
   const bessel_wire exact(delta);
   const double scale = std::abs(exact.current_density(a));
 
@@ -88,11 +100,8 @@ wire_result run_wire(int rings, double delta) {
       jz[static_cast<std::size_t>(v)] -= exact.current_density(std::hypot(x, y));
       ++count[static_cast<std::size_t>(v)];
     }
-    // The power density, linear between the vertices that carry it.
-    double mean = 0;
-    for (const int v : c) mean += p[3 * static_cast<std::size_t>(v)] / 4;
-    w.resistance += volume(re, c) * mean / s.length() / (rms * rms);
   }
+  w.resistance = resistance(re, s.length());
   const auto j = [&](std::size_t v, std::size_t c) { return complex(jr[3 * v + c], ji[3 * v + c]); };
   std::map<long, std::pair<complex, int>> ring;  // per ring: the sum of the errors of J_z, the vertices
   for (std::size_t v = 0; v < nv; ++v) {
@@ -124,6 +133,29 @@ TEST(SkinEffect, RoundWireFollowsTheBesselProfileAndResistance) {
     EXPECT_LT(fine_r, 0.005) << "δ = " << delta << ", R = " << fine.resistance << " Ω/m, exact " << exact;
     EXPECT_LT(fine_r, coarse_r / 3) << "δ = " << delta;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same wire as a user meshes it: data/round_wire.geo through the mesh generator
+// (data/round_wire.msh, a slice 2a/3 long, about a/3 between nodes, the wire's surface
+// a polygon of 20 sides), then scripts/mesh-foucault-solid with copper (volume 2) as
+// the conductor. At δ = a/2 the resistance is within 0.6 % of the Bessel value.
+TEST(SkinEffect, RoundWireFromTheMeshGeneratorHasTheBesselResistance) {
+  test_support::scratch_dir dir{"fs-msh"};
+  test_support::working_dir here{dir.path()};
+  const auto script = std::string(FEM_SCRIPTS_DIR) + "/mesh-foucault-solid";
+  const auto msh = std::string(FEM_TEST_DATA) + "/round_wire.msh";
+  const auto m = test_support::run(script + " '" + msh + "' total.mfm diel.mfm 2", dir.path());
+  ASSERT_EQ(m.status, 0) << m.err;
+  const double delta = a / 2, length = 2 * a / 3;
+  const auto r = fs_test::run_one_input(11, rms, copper, 1.0 / (pi * mu0 * copper * delta * delta));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const double exact = bessel_wire(delta).resistance();
+  const double found = resistance(test_support::read_vtk("out_real_2.vtu"), length);
+  EXPECT_NEAR(found / exact, 1.0, 0.02) << "R = " << found << " Ω/m, exact " << exact;
 }
 
 }  // namespace
