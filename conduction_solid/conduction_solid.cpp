@@ -63,7 +63,7 @@ void read_mesh(std::string_view fichma, kernel3d::malla_3dp1& mesh) {
   else if (*extension == "unv")
     kernel3d::read_unv(fichma, mesh);
   else
-    module_report::stop("Unrecognized mesh file extension");
+    kernel2d::unrecognized_mesh_extension(fichma, *extension, ".mfm or .unv");
 }
 
 void check_against_mesh(const input_data& data, const kernel3d::malla_3dp1& mesh) {

@@ -25,7 +25,7 @@ void leema3d(std::string_view fichma, kernel3d::malla_3dp1& mesh);
 // The mesh by the extension of its name: "mfm" through leema3d, "unv" through the
 // universal-file reader (preprocessing computed at every run); no "." stops with "Mesh
 // file has not extension: unable to identify mesh format", any other extension ("mum"
-// included) with "Unrecognized mesh file extension" (status 1).
+// included) with kernel2d::unrecognized_mesh_extension for .mfm or .unv (status 1).
 void read_mesh(std::string_view fichma, kernel3d::malla_3dp1& mesh);
 
 // Potentials at vertices must name vertices of the mesh; data naming references the

@@ -1,5 +1,6 @@
 #include "fluxfield_flat_voltage.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -106,6 +107,18 @@ void run(std::span<const std::string> args) {
   // 4. Initial state, time steps, result files.
   fluxsolve(mesh, data, tab, s, nl);
   std::cout << "END OF THE PROGRAM" << std::endl;
+  // Last, where a user looks: states whose iteration did not converge. Run r of the
+  // iteration is state r: the initial state at ti, then step r - 1.
+  if (!nl.unconverged.empty()) {
+    char first[32];
+    std::snprintf(first, sizeof first, "%.6G",
+                  data.time.ti + (nl.unconverged.front() - 1) * data.time.deltat());
+    magnetic2d::warn_unconverged(nl, data.nl,
+                                 " in " + module_convers::string_int(static_cast<long long>(nl.unconverged.size())) +
+                                     " of " + module_convers::string_int(nl.runs) + " states (the first at t = " +
+                                     first + " s)",
+                                 "docs/fluxfield_flat_voltage.md, \"B-H iteration\"");
+  }
 }
 
 void run(int argc, char** argv) {

@@ -43,6 +43,7 @@ void impose_dirichlet(fem::array1<double>& b, const kernel2d::malla_2dp1& mesh, 
 void iterate(const kernel2d::skyline_system& system, bool in_step, const kernel2d::malla_2dp1& mesh,
              const input_data& data, const run_tables& tab, electros_2d::magnetic_state& s, nolineal::state& nl) {
   const double e = data.nl.e;
+  double last = 0.0;  // the relative change of the last iteration
   for (int k = 1; k <= data.nl.niter; ++k) {
     dashes(43);
     std::cout << "iteration " << k << std::endl;
@@ -68,16 +69,20 @@ void iterate(const kernel2d::skyline_system& system, bool in_step, const kernel2
       dashes(40);
       if (in_step) std::cout << std::endl;
       s.sol = s.bvar;
+      magnetic2d::count_run(nl, true, relative);
       return;
     }
+    last = relative;
   }
   std::cout << std::endl;
   dashes(50);
   std::cout << "no convergence in " << data.nl.niter << " iterations" << std::endl;
   dashes(50);
   if (in_step) std::cout << std::endl;
-  // The run goes on from the last iterate, as the magnetostatic program does.
+  // The run goes on from the last iterate, as the magnetostatic program does; the run's
+  // last line says so (warn_unconverged).
   s.sol = s.bvar;
+  magnetic2d::count_run(nl, false, last);
 }
 
 // A linear solve of s.b, or the B-H iteration; sol holds the result.

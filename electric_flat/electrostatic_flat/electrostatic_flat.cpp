@@ -21,14 +21,16 @@ namespace electrostatic_flat {
 namespace {
 
 // The vertex count for the blocking vertex, from the mesh itself: the header of an mfm
-// or mum file, or the loaded universal file.
+// or mum file; any other mesh (a universal file) is loaded here, and a name the mesh
+// reader does not know stops with its message rather than as a header that cannot be
+// read.
 int vertex_count(const input_data& data, kernel2d::malla_2dp1& mesh, bool& mesh_loaded,
                  int& nver) {
   const auto& fichma = data.files.fichma;
   const auto ext = kernel2d::file_extension(fichma);
   std::array<int, 3> head{};
   int status = 0;
-  if (ext == "unv") {
+  if (ext != "mfm" && ext != "mum") {
     read_mesh(data, mesh);
     mesh_loaded = true;
     nver = mesh.nver;

@@ -131,7 +131,15 @@ void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header) {
   else if (*extension == "unv")
     read_unv(file, mesh);
   else
-    module_report::stop("Unrecognized mesh file extension");
+    unrecognized_mesh_extension(file, *extension);
+}
+
+void unrecognized_mesh_extension(std::string_view fichma, std::string_view extension, std::string_view readable) {
+  // A user with a mesh generator's own file needs the way in, not only the refusal.
+  module_report::stop("Unrecognized mesh file extension \"" + std::string(extension) + "\" (" +
+                      std::string(module_convers::trim(fichma)) + "): meshes are read from " + std::string(readable) +
+                      " files; from a mesh generator, export a universal file (.unv) and convert it with "
+                      "scripts/convert-unv (docs/formats.md, \"Mesh files\")");
 }
 
 void read_temperature(std::string_view fichteta, int nver, fem::array1<double>& teta,

@@ -14,9 +14,16 @@ namespace kernel2d {
 // form `header`, "unv" through the universal-file reader (the mesh is discarded
 // first), the extension lower-cased (file_extension).
 // No "." stops with "Mesh file has not extension: unable to identify mesh format", any
-// other extension with "Unrecognized mesh file extension" (status 1). A universal file
+// other extension through unrecognized_mesh_extension (status 1). A universal file
 // must hold a linear-triangle mesh.
 void read_mesh(std::string_view fichma, malla_2dp1& mesh, mesh_header header);
+
+// The stop of every program for a mesh file whose extension none of its readers takes:
+// "Unrecognized mesh file extension", then the extension and the file found, the
+// formats the program reads (`readable`, e.g. ".mfm, .mum or .unv") and the way in for
+// a mesh generator's mesh (a universal file through scripts/convert-unv). Status 1.
+[[noreturn]] void unrecognized_mesh_extension(std::string_view fichma, std::string_view extension,
+                                              std::string_view readable = ".mfm, .mum or .unv");
 
 // The nodal temperature from a .mff nodal field file or from the point data
 // "Temperature" of a .vtu file; the count must be nver. Failures stop with the

@@ -13,6 +13,7 @@
 
 #include "allocation.hpp"
 #include "mesh.hpp"
+#include "mesh_input.hpp"
 #include "module_conver3d.hpp"
 #include "module_convers.hpp"
 #include "module_readunv.hpp"
@@ -401,7 +402,7 @@ void read_mesh(std::string_view fichma, malla_3dp1& mesh) {
   else if (*extension == "unv")
     read_unv(fichma, mesh);
   else
-    module_report::stop("Unrecognized mesh file extension");
+    kernel2d::unrecognized_mesh_extension(fichma, *extension);
 }
 
 reference_sets references_of(const malla_3dp1& mesh) {

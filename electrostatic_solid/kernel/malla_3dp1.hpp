@@ -66,8 +66,8 @@ void read_unv(std::string_view fichma, malla_3dp1& mesh);
 
 // The mesh by the extension of its name (lower-cased text after the last "."): "mfm"
 // and "mum" through leema3d, "unv" through read_unv. No "." stops with "Mesh file has
-// not extension: unable to identify mesh format", another extension with "Unrecognized
-// mesh file extension" (status 1).
+// not extension: unable to identify mesh format", another extension with
+// kernel2d::unrecognized_mesh_extension (status 1).
 void read_mesh(std::string_view fichma, malla_3dp1& mesh);
 
 // Empty when the stored preprocessing fits the mesh (row pointers from 0 and

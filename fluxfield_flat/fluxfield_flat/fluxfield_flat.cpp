@@ -165,6 +165,8 @@ void run(std::span<const std::string> args) {
   solve(mesh, data, state, nl);
   write_results(mesh, data, state);
   std::cout << "END OF THE PROGRAM" << std::endl;
+  // Last, where a user looks: results of an iteration that did not converge.
+  magnetic2d::warn_unconverged(nl, data.nl, "", "docs/fluxfield_flat.md, \"B-H iteration\"");
 }
 
 void run(int argc, char** argv) {

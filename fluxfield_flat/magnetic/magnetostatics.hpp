@@ -12,6 +12,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "elements_2d.hpp"
 #include "fem_array.hpp"
@@ -38,6 +39,9 @@ struct state {
   derivados::hb_segments rectas_dat;  // segments of every curve
   fem::array2<double> p;             // (2, nel) multiplier per triangle, A/m
   fem::array2<double> p0;            // p of the previous iteration
+  int runs = 0;                      // runs of the iteration so far (one per state solved)
+  std::vector<int> unconverged;      // the runs (1-based) that used up their iterations
+  double relative = 0.0;             // relative change of p left by the last of them
 };
 
 }  // namespace nolineal

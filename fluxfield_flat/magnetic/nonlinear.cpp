@@ -1,6 +1,7 @@
 #include "nonlinear.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <numeric>
 #include <string>
@@ -169,8 +170,8 @@ void iterate(const kernel2d::malla_2dp1& mesh, const input_data& data, const tab
   std::cout << "starting iterations\n";
   const double e = data.nl.e;
   const int niter = data.nl.niter;
-  int it = 1;
-  for (; it <= niter; ++it) {
+  double last = 0.0;  // the relative change of the last iteration
+  for (int it = 1; it <= niter; ++it) {
     s.bvar = s.b;
     segvar(mesh, nl.p, s.bvar, data.nl.idnolin);
     if (data.dirichlet_bc.numero() > 0) bloseg2d(s.bvar, mesh, tab.dirichlet, data.dirichlet_bc, h);
@@ -197,14 +198,41 @@ void iterate(const kernel2d::malla_2dp1& mesh, const input_data& data, const tab
       std::cout << "convergence at iteration: " << it << '\n';
       dash_line();
       std::cout << std::endl;
+      count_run(nl, true, relative);
       return;
     }
+    last = relative;
   }
   std::cout << '\n';
   dash_line();
   std::cout << "no convergence in " << niter << " iterations\n";
   dash_line();
   std::cout << std::endl;
+  count_run(nl, false, last);
+}
+
+void count_run(nolineal::state& nl, bool converged, double relative) {
+  ++nl.runs;
+  if (converged) return;
+  nl.unconverged.push_back(nl.runs);
+  nl.relative = relative;
+}
+
+void warn_unconverged(const nolineal::state& nl, const nolineal::inputs& in, std::string_view where,
+                      std::string_view page) {
+  if (nl.unconverged.empty()) return;
+  const auto brief = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2E", v);
+    return std::string(text);
+  };
+  std::cout.flush();
+  module_report::warning("the B-H iteration did not converge in " + module_convers::string_int(in.niter) +
+                         " iterations" + std::string(where) + " (relative change " + brief(nl.relative) +
+                         ", tolerance " + brief(in.e) +
+                         "): the results written are those of the last iterate, not converged; allow more "
+                         "iterations, loosen the tolerance or check the first points of the H-B curves (" +
+                         std::string(page) + ")");
 }
 
 }  // namespace magnetic2d

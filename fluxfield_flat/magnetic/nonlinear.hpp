@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "magnetostatics.hpp"
 
@@ -42,9 +43,21 @@ void renovacion(const kernel2d::malla_2dp1& mesh, const fem::array1<double>& sol
 
 // The iteration on the factorised system: from p = 0, at most niter solves, each
 // reported, until the relative change of p is at most the tolerance; the last iterate
-// stays in s.sol and nl.p.
+// stays in s.sol and nl.p, and the run is counted (count_run).
 void iterate(const kernel2d::malla_2dp1& mesh, const input_data& data, const tables& tab,
              electros_2d::magnetic_state& s, nolineal::state& nl);
+
+// Counts one run of the iteration in nl; one that used up its iterations is kept with
+// the relative change it left, for warn_unconverged.
+void count_run(nolineal::state& nl, bool converged, double relative);
+
+// The last line of a run some of whose iterations used up their iterations (nothing
+// otherwise): "WARNING: the B-H iteration did not converge in <niter> iterations<where>
+// (relative change r, tolerance e): the results written are those of the last iterate,
+// not converged; ..." with what to change, and `page`, the users' page that says more.
+// The results stay written and the run ends normally: only the line tells.
+void warn_unconverged(const nolineal::state& nl, const nolineal::inputs& in, std::string_view where,
+                      std::string_view page);
 
 }  // namespace magnetic2d
 

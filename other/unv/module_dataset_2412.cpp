@@ -29,6 +29,19 @@ double off_midpoint(const double* a, const double* b, const double* p) {
   return d;
 }
 
+// Ends the run on an element code the table lacks, with the way in: the codes a mesh
+// generator writes for lines and triangles are rewritten by scripts/convert-unv; any
+// other element has no counterpart here.
+[[noreturn]] void unknown_descriptor(int id, int label, long long line) {
+  using module_convers::string_int;
+  const bool convertible = id == 21 || id == 24 || id == 91 || id == 92;
+  module_report::fail("dataset_2412/read, fe descriptor id " + string_int(id) + " not implemented (element label " +
+                      string_int(label) + " on line " + string_int(line) + "): " +
+                      (convertible ? "a mesh generator's code; convert the file with scripts/convert-unv"
+                                   : "the reader takes 11, 22 (lines), 41, 42 (triangles), 111, 118 (tetrahedra)") +
+                      " (docs/formats.md, \"Universal file (.unv)\")");
+}
+
 }  // namespace
 
 void check_and_set(module_mesh::unv_mesh& mesh, std::string_view name, int value) {
@@ -147,9 +160,7 @@ void read_2412(module_dataset::line_source& in, fem::array1<module_mesh::unv_mes
     const int label = record[0];
     const int id = record[1];
     const auto& fe = module_fe_db::fe_db(id);
-    if (fe.description.empty())
-      module_report::fail("dataset_2412/read, fe descriptor id " + string_int(id) +
-                          " not implemented");
+    if (fe.description.empty()) unknown_descriptor(id, label, in.line());
     const std::string context = "dataset_2412/read (element label " + string_int(label) + "), ";
     if (label < 1) module_report::fail(context + "labels must be positive");
     const int d = fe.dim;

@@ -248,7 +248,9 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
        "domain 1 has not been assigned electrical conductivity"},
       {"negative conductivity", [](auto&, auto& mats) { mats = {{"Copper", -5.0}}; },
        "readxml: the electrical conductivity of material Copper (domain 1) is -5"},
-      {"mum mesh", [](auto& f, auto&) { f.mesh = "bar.mum"; }, "STOP Unrecognized mesh file extension"},
+      {"mum mesh", [](auto& f, auto&) { f.mesh = "bar.mum"; },
+       "STOP Unrecognized mesh file extension \"mum\" (bar.mum): meshes are read from .mfm or .unv files; from a "
+       "mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv"},
   };
   for (const auto& k : cases) {
     const auto m = bar();

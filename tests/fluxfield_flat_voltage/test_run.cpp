@@ -171,6 +171,19 @@ TEST(VoltageRun, AnUnconvergedBHIterationGoesOnFromItsLastIterate) {
                                                                           {0, 0.5, 1.5, 1.8}, 1e4)));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("no convergence in 1 iterations"), std::string::npos);
+  // The run's last line says which states are not converged and what to change.
+  const std::string warning =
+      "WARNING: the B-H iteration did not converge in 1 iterations in 3 of 3 states (the first at t = 0 s) "
+      "(relative change ";
+  const auto at = r.out.rfind(warning);
+  ASSERT_NE(at, std::string::npos) << r.out.substr(r.out.size() - std::min<std::size_t>(r.out.size(), 600));
+  const std::string last = r.out.substr(at);
+  EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), 1) << "not the last line:\n" << last;
+  EXPECT_NE(last.find("): the results written are those of the last iterate, not converged; allow more iterations, "
+                      "loosen the tolerance or check the first points of the H-B curves "
+                      "(docs/fluxfield_flat_voltage.md, \"B-H iteration\")\n"),
+            std::string::npos)
+      << last;
   // The initial state is the last iterate, not an unset potential.
   const auto a = test_support::read_vtk(dir / "out_solution_J_1.vtu").point_data.at("Magnetic vector potential (Wb/m)");
   EXPECT_GT(*std::max_element(a.values.begin(), a.values.end()), 1e-6);

@@ -376,7 +376,8 @@ TEST(ConductionFlat, StopsEndWithStatusOneAndTheirMessage) {
       {"mesh without extension", [](case_file& c) { c.mesh = "mesh"; }, dc_test::isotropic("resistor", 5.0), "",
        "STOP Mesh file has not extension: unable to identify mesh format\n"},
       {"unknown mesh extension", [](case_file& c) { c.mesh = "mesh.msh"; }, dc_test::isotropic("resistor", 5.0), "",
-       "STOP Unrecognized mesh file extension\n"},
+       "STOP Unrecognized mesh file extension \"msh\" (mesh.msh): meshes are read from .mfm, .mum or .unv files; "
+       "from a mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv"},
       {"zero thickness", [](case_file& c) { c.currents = {{"feed", {2}, 2.0, 0.0}}; },
        dc_test::isotropic("resistor", 5.0), "",
        "ERROR: conduction_flat: total current on line reference 2 has thickness 0."},

@@ -143,6 +143,25 @@ TEST_P(TwoLayer, CapacitorIsExactOnEveryMeshFormat) {
 INSTANTIATE_TEST_SUITE_P(Meshes, TwoLayer,
                          testing::Values("mesh.mfm", "mesh.mum", "two_layers.unv"));
 
+// The same mesh as the mesh generator wrote it (its first element a line of code 21):
+// the run stops on it and says how to bring it in.
+TEST(Run, AMeshGeneratorsOwnUniversalFileStopsNamingTheConverter) {
+  run_case c;
+  std::filesystem::copy_file(data_dir.parent_path().parent_path().parent_path() / "scripts" / "data" /
+                                 "two_layers_mesher.unv",
+                             c.dir / "two_layers.unv");
+  c.write("case.dat.xml", two_layer_case("two_layers.unv", 10.0).text());
+  c.write("materials.dat.xml", es_test::materials_text(two_layer_materials));
+  const auto r = c.run("-xml case.dat.xml");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ERROR: dataset_2412/read, fe descriptor id 21 not implemented (element label 1 on line 68): "
+                       "a mesh generator's code; convert the file with scripts/convert-unv (docs/formats.md, "
+                       "\"Universal file (.unv)\")\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(c.exists("fichpot"));
+}
+
 // A relative permittivity that is not positive would give a potential outside the
 // plates' range: given, or extrapolated from a table (2 at 0, 6 at 100) at -150 degrees,
 // it stops the run and is named.
@@ -471,9 +490,18 @@ TEST(Run, ErrorStopsEndWithStatusOneAndNoResults) {
       {"mesh without extension", [](const run_case&, case_file& k) { k.mesh = "mesh"; },
        "STOP Mesh file has not extension: unable to identify mesh format\n", ""},
       {"unknown mesh extension", [](const run_case&, case_file& k) { k.mesh = "mesh.msh"; },
-       "STOP Unrecognized mesh file extension\n", ""},
+       "STOP Unrecognized mesh file extension \"msh\" (mesh.msh): meshes are read from .mfm, .mum or .unv files; "
+       "from a mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv",
+       ""},
+      // Without a Dirichlet condition the blocking vertex is sought first: the same stop.
+      {"unknown mesh extension, no Dirichlet condition",
+       [](const run_case&, case_file& k) {
+         k.mesh = "mesh.msh";
+         k.dirichlet.clear();
+       },
+       "STOP Unrecognized mesh file extension \"msh\" (mesh.msh)", "Neumann problem: assigning 0.0 to last vertex\n"},
       {"dot in a folder name", [](const run_case&, case_file& k) { k.mesh = "run.1/case"; },
-       "STOP Unrecognized mesh file extension\n", ""},
+       "STOP Unrecognized mesh file extension \"1/case\" (run.1/case)", ""},
       {"subdomain without material",
        [](const run_case&, case_file& k) { k.materials.pop_back(); },
        "STOP there is no permitivity assigned to the domain\n", ""},

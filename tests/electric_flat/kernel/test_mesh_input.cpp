@@ -50,15 +50,22 @@ TEST(ReadMesh, TheLowerCasedExtensionChoosesTheReader) {
   EXPECT_EQ(m.nver, 6);
 }
 
+// An unknown extension names what was found and how a mesh generator's mesh comes in.
+std::string unrecognized(const std::string& extension, const std::string& file) {
+  return "STOP Unrecognized mesh file extension \"" + extension + "\" (" + file +
+         "): meshes are read from .mfm, .mum or .unv files; from a mesh generator, export a universal file (.unv) "
+         "and convert it with scripts/convert-unv (docs/formats.md, \"Mesh files\")\n";
+}
+
 TEST(ReadMesh, NamesWithoutAKnownExtensionStop) {
   const struct {
     const char* file;
-    const char* err;
+    std::string err;
   } cases[] = {
       {"mesh", "STOP Mesh file has not extension: unable to identify mesh format\n"},
-      {"mesh.msh", "STOP Unrecognized mesh file extension\n"},
-      {"mesh.", "STOP Unrecognized mesh file extension\n"},
-      {"run.1/case", "STOP Unrecognized mesh file extension\n"},
+      {"mesh.msh", unrecognized("msh", "mesh.msh")},
+      {"mesh.", unrecognized("", "mesh.")},
+      {"run.1/case", unrecognized("1/case", "run.1/case")},
   };
   for (const auto& c : cases) {
     kernel2d::malla_2dp1 m;

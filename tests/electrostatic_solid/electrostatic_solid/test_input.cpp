@@ -297,9 +297,15 @@ TEST(SolidInput, BlockingVertexWithoutAMeshFileFails) {
 
 TEST(SolidInput, MeshFileNamesTheReaderDoesNotKnowStop) {
   for (const auto& [mesh, stop] : std::vector<std::pair<std::string, std::string>>{
-           {"mesh.msh", "STOP Unrecognized mesh file extension\n"},
+           {"mesh.msh",
+            "STOP Unrecognized mesh file extension \"msh\" (mesh.msh): meshes are read from .mfm, .mum or .unv "
+            "files; from a mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv "
+            "(docs/formats.md, \"Mesh files\")\n"},
            {"mesh", "STOP Mesh file has not extension: unable to identify mesh format\n"},
-           {"./mesh", "STOP Unrecognized mesh file extension\n"}}) {
+           {"./mesh",
+            "STOP Unrecognized mesh file extension \"/mesh\" (./mesh): meshes are read from .mfm, .mum or .unv "
+            "files; from a mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv "
+            "(docs/formats.md, \"Mesh files\")\n"}}) {
     for (const bool neumann_only : {false, true}) {
       folder f;
       solid_test::case_file c = neumann_only ? solid_test::case_file{} : plate_case();

@@ -2,6 +2,7 @@
 // result files read back through VTK and compared with exact solutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -152,6 +153,46 @@ TEST(FluxfieldFlatRun, StraightCurveGivesTheLinearPotential) {
   const auto& pot = a.point_data.at("Magnetic vector potential (Wb/m)");
   for (std::size_t p = 0; p < a.points.size(); ++p)
     EXPECT_NEAR(pot.values[p], exact(a.points[p][0]), 1e-9 * exact(w / 2));
+}
+
+// A saturating iron that three iterations cannot settle: the run still writes the last
+// iterate's results and ends normally, and its last line says they are not converged
+// and what to change. With iterations enough, no such line.
+TEST(FluxfieldFlatRun, AnUnconvergedIterationEndsTheRunWithAWarning) {
+  const std::vector<double> h{0, 100, 200, 1000, 10000, 100000}, b{0, 1.0, 1.4, 1.7, 1.9, 2.0};
+  const std::vector<material> mats{{"core", {mur}, {}, {}, {}}, {"iron", {}, h, b, {}}};
+  auto c = slab_case();
+  c.materials = {{"1", "iron"}, {"3", "core"}};
+  c.iterations = 3;
+  const run_case r(c, mats, slab_grid());
+  ASSERT_EQ(r.result.status, 0) << r.result.err;
+  const std::string& out = r.result.out;
+  EXPECT_NE(out.find("\nno convergence in 3 iterations\n"), std::string::npos);
+  const std::string warning =
+      "WARNING: the B-H iteration did not converge in 3 iterations (relative change ";
+  const auto at = out.rfind(warning);
+  ASSERT_NE(at, std::string::npos) << out.substr(out.size() - std::min<std::size_t>(out.size(), 600));
+  const std::string last = out.substr(at);
+  EXPECT_EQ(std::count(last.begin(), last.end(), '\n'), 1) << "not the last line:\n" << last;
+  EXPECT_NE(last.find(", tolerance 1.00E-04): the results written are those of the last iterate, not converged; "
+                      "allow more iterations, loosen the tolerance or check the first points of the H-B curves "
+                      "(docs/fluxfield_flat.md, \"B-H iteration\")\n"),
+            std::string::npos)
+      << last;
+  EXPECT_LT(out.rfind("END OF THE PROGRAM\n"), at);
+  // The last iterate's results are all there: A grows from the walls, B in the iron.
+  const auto a = r.vtk("out_solution_J.vtu").point_data.at("Magnetic vector potential (Wb/m)");
+  EXPECT_GT(*std::max_element(a.values.begin(), a.values.end()), 0.0);
+  EXPECT_FALSE(r.vtk("out_induc_J1.vtu").cells.empty());
+  for (const std::string name : {"out_solution_J.mff", "out_induc_J.mff", "out_magfield_J.mff", "out_induc_J.pvd"})
+    EXPECT_FALSE(r.file(name).empty()) << name;
+
+  c.iterations = 2000;
+  const run_case settled(c, mats, slab_grid());
+  ASSERT_EQ(settled.result.status, 0) << settled.result.err;
+  EXPECT_NE(settled.result.out.find("convergence at iteration: "), std::string::npos);
+  EXPECT_EQ(settled.result.out.find("WARNING"), std::string::npos);
+  EXPECT_TRUE(settled.result.out.ends_with("END OF THE PROGRAM\n"));
 }
 
 // The slab in one material read from an mfm, a mum and a universal file: the same A.

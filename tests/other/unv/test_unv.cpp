@@ -405,10 +405,20 @@ std::vector<bad_file> bad_files() {
   const std::string square = nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}});
   const std::string tri = elements({{10, 41, {1, 2, 3}}});
   return {
+      // A code the table lacks names the element and its line, and says how to come in:
+      // a mesh generator's line and triangle codes through scripts/convert-unv.
       {"element type 44", square + elements({{10, 44, {1, 2, 3}}}),
-       "dataset_2412/read, fe descriptor id 44 not implemented"},
-      {"element type 300", square + elements({{10, 300, {1, 2, 3}}}),
-       "dataset_2412/read, fe descriptor id 300 not implemented"},
+       "dataset_2412/read, fe descriptor id 44 not implemented (element label 10 on line 12): the reader takes 11, "
+       "22 (lines), 41, 42 (triangles), 111, 118 (tetrahedra) (docs/formats.md, \"Universal file (.unv)\")"},
+      {"element type 300", square + elements({{10, 41, {1, 2, 3}}, {11, 300, {1, 2, 3}}}),
+       "dataset_2412/read, fe descriptor id 300 not implemented (element label 11 on line 14): the reader takes 11, "
+       "22 (lines), 41, 42 (triangles), 111, 118 (tetrahedra) (docs/formats.md, \"Universal file (.unv)\")"},
+      {"a mesh generator's line", square + elements({{7, 21, {1, 2}}}),
+       "dataset_2412/read, fe descriptor id 21 not implemented (element label 7 on line 12): a mesh generator's "
+       "code; convert the file with scripts/convert-unv (docs/formats.md, \"Universal file (.unv)\")"},
+      {"a mesh generator's triangle", square + elements({{10, 91, {1, 2, 3}}}),
+       "dataset_2412/read, fe descriptor id 91 not implemented (element label 10 on line 12): a mesh generator's "
+       "code; convert the file with scripts/convert-unv (docs/formats.md, \"Universal file (.unv)\")"},
       {"no dataset 2411", tri, "unv/read, dataset 2411 not found"},
       {"no dataset 2412", square, "unv/read, dataset 2412 not found"},
       {"dataset 2412 without elements", square + dataset(2412, ""),
