@@ -214,7 +214,8 @@ void electrostatica3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
   // 5-7. ILU(0) and the conjugate gradient from zero.
   const kernel3d::morse_pattern pattern{mesh.ib, mesh.jb};
   const auto r = kernel3d::solve_ilu_cg(camor, b, st.sol.span(), pattern, opt.nitcg, opt.epscg);
-  std::cout << "Euclidean norm of the error = " << string_dbl(r.residual_norm) << std::endl;
+  std::cout << "Euclidean norm of the error = " << string_dbl(r.residual_norm) << " after " << r.iter
+            << " iterations" << std::endl;
   kernel3d::check_convergence(r.info, r.iter, r.resid, opt.epscg, b, st.sol.span(), camor, pattern);
 }
 
