@@ -96,6 +96,10 @@ void calculate_funs(electrostatic_solid::input_data& data) {
 
 int blocking_node(electrostatic_solid::input_data& data, const vertex_count_source& vertex_count) {
   if (data.opt.nrd() > 0 || data.rec.blofron.numero() > 0) return 0;
+  return assign_blocking_node(data, vertex_count);
+}
+
+int assign_blocking_node(electrostatic_solid::input_data& data, const vertex_count_source& vertex_count) {
   // Blocking points given with the data fix the level already.
   if (data.rec.blopun.numero() > 0) return 0;
   std::cout << "Neumann problem: assigning 0.0 to last vertex" << std::endl;

@@ -26,5 +26,8 @@ using vertex_count_source = std::function<int(int& nver)>;
 // mesh to 0.0 as a blocking point, unless blocking points are already given. 0 nothing
 // to do; 1 vertex added; -1 failure (no vertex count, or not positive).
 int blocking_node(electrostatic_solid::input_data& data, const vertex_count_source& vertex_count);
+// The same for a problem whose Dirichlet surfaces are all missing from the mesh: the
+// last vertex, unless blocking points are given, whatever Dirichlet data there are.
+int assign_blocking_node(electrostatic_solid::input_data& data, const vertex_count_source& vertex_count);
 
 }  // namespace comprobaciones

@@ -1,5 +1,6 @@
 #include "electrostatic_solid.hpp"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <vector>
@@ -67,7 +68,7 @@ void check_data(input_data& data, kernel3d::malla_3dp1& mesh, bool& mesh_loaded)
   }
 }
 
-void check_against_mesh(const input_data& data, const kernel3d::malla_3dp1& mesh) {
+void check_against_mesh(input_data& data, const kernel3d::malla_3dp1& mesh) {
   for (const int v : data.rec.blopun.referencia)
     if (v < 1 || v > mesh.nver)
       module_report::stop("Blocking point at vertex " + module_convers::string_int(v) +
@@ -84,6 +85,24 @@ void check_against_mesh(const input_data& data, const kernel3d::malla_3dp1& mesh
   std::vector<int> materials;
   for (const auto& e : rec.permirel.entries) materials.push_back(e.referencia);
   kernel3d::warn_absent("material", materials, present.domains);
+
+  const auto on_mesh = [&](int r) { return present.faces.contains(r); };
+  const auto& irefd = data.opt.irefd;
+  const auto& blofron = rec.blofron.referencia;
+  if (data.opt.iopblo != 1 || (irefd.empty() && blofron.empty()) || std::any_of(irefd.begin(), irefd.end(), on_mesh) ||
+      std::any_of(blofron.begin(), blofron.end(), on_mesh))
+    return;
+  std::cout << "Warning: no Dirichlet B.C. reference is on a face of the mesh: the problem is a pure Neumann one"
+            << std::endl;
+  const auto from_mesh = [&](int& nver) {
+    nver = mesh.nver;
+    return 0;
+  };
+  if (comprobaciones::assign_blocking_node(data, from_mesh) < 0) {
+    std::cout.flush();
+    std::cerr << "Error assigning blocking node" << std::endl;
+    module_report::halt("Error assigning blocking node");
+  }
 }
 
 void solve(const input_data& data, const kernel3d::malla_3dp1& mesh, electros3d::state& st) {

@@ -19,8 +19,10 @@ void read_data(std::span<const std::string> args, std::istream& dialogue, input_
 // loaded here: mesh_loaded).
 void check_data(input_data& data, kernel3d::malla_3dp1& mesh, bool& mesh_loaded);
 // Blocking points must name vertices of the mesh; data naming references the mesh
-// lacks get a warning line.
-void check_against_mesh(const input_data& data, const kernel3d::malla_3dp1& mesh);
+// lacks get a warning line. Dirichlet data none of which is on a face of the mesh leave
+// a pure Neumann problem: its last vertex becomes the blocking vertex, as without
+// Dirichlet data.
+void check_against_mesh(input_data& data, const kernel3d::malla_3dp1& mesh);
 void solve(const input_data& data, const kernel3d::malla_3dp1& mesh, electros3d::state& st);
 // For a built-in example: "Relative error (%)" against its exact potential.
 void exact_error(const input_data& data, const kernel3d::malla_3dp1& mesh, const electros3d::state& st);

@@ -1,5 +1,6 @@
 #include "electrostatica3d.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -58,6 +59,14 @@ point element_permittivity(const input_data& data, const kernel3d::malla_3dp1& m
     for (int k = 1; k <= 3; ++k) eps[static_cast<std::size_t>(k - 1)] = permitividad::permi(permirel, ndom, k);
   }
   return eps;
+}
+
+// "<condition> \"<function name>\"" for a message about a function entry.
+std::string function_label(std::string_view condition, const derivados3d::function_block& funs, int entry) {
+  const int fun = funs.at(entry);
+  const bool known = fun >= 1 && fun <= static_cast<int>(derivados3d::functions.size());
+  return std::string(condition) + " \"" +
+         (known ? std::string(derivados3d::functions[static_cast<std::size_t>(fun - 1)]) : string_int(fun)) + "\"";
 }
 
 double area_of(const kernel3d::malla_3dp1& mesh, int a, int b, int c) {
@@ -132,7 +141,13 @@ void semi3d(const input_data& data, const kernel3d::malla_3dp1& mesh, const kern
             const double area = area_of(mesh, v[0], v[1], v[2]);
             for (const int c : v) {
               const auto x = coordinates(mesh, c);
-              add(c, neumann::g(data, x[0], x[1], x[2], r, p) * area / 3);
+              const double flux = neumann::g(data, x[0], x[1], x[2], r, p);
+              if (!std::isfinite(flux))
+                module_report::fail(function_label("Neumann B.C. by function", rec.neu, p) + ", reference " +
+                                    string_int(r) + ": the value at vertex " + string_int(c) + " (" +
+                                    string_dbl(x[0]) + ", " + string_dbl(x[1]) + ", " + string_dbl(x[2]) + ") is " +
+                                    string_dbl(flux) + ", not a finite number");
+              add(c, flux * area / 3);
             }
           }
         if (opt.iopneu2 == 1 && rec.neuman.numero() > 0)
@@ -202,19 +217,26 @@ void electrostatica3d(const input_data& data, const kernel3d::malla_3dp1& mesh,
   std::vector<double> b(n, 0.0);
   semi3d(data, mesh, local, lists, b);
 
-  // 2. Without Dirichlet surfaces the loads must balance and a blocking point fix the level.
-  if (opt.iopblo != 1 || (opt.nrd() < 1 && rec.blofron.numero() < 1)) kernel2d::pure_neumann_checks(b, opt.iopblo3);
+  // 2. Without Dirichlet surfaces (none given, or none on the mesh) the loads must
+  // balance and a blocking point fix the level.
+  const bool fixed_faces = std::any_of(st.nrvg.begin(), st.nrvg.end(), [](int r) { return r != 0; });
+  if (opt.iopblo != 1 || (opt.nrd() < 1 && rec.blofron.numero() < 1) || !fixed_faces)
+    kernel2d::pure_neumann_checks(b, opt.iopblo3);
 
   // 3-4. Dirichlet data by elimination, then their values.
   const bloqueo::dirichlet_value h = [&data](double x, double y, double z, int ref, int index) {
     return bloqueo::h(data, x, y, z, ref, index);
   };
-  bloqueo::impose(camor, mesh, st.nrvg, opt, rec.blofron, rec.blopun, st.by_function, st.by_constant, h, b);
+  const bloqueo::function_label label = [&rec](int index) {
+    return function_label("Dirichlet B.C. by function", rec.dir, index);
+  };
+  bloqueo::impose(camor, mesh, st.nrvg, opt, rec.blofron, rec.blopun, st.by_function, st.by_constant, h, b, label);
 
   // 5-7. ILU(0) and the conjugate gradient from zero.
   const kernel3d::morse_pattern pattern{mesh.ib, mesh.jb};
   const auto r = kernel3d::solve_ilu_cg(camor, b, st.sol.span(), pattern, opt.nitcg, opt.epscg);
-  std::cout << "Euclidean norm of the error = " << string_dbl(r.residual_norm) << std::endl;
+  std::cout << "Euclidean norm of the error = " << string_dbl(r.residual_norm) << " after " << r.iter
+            << " iterations" << std::endl;
   kernel3d::check_convergence(r.info, r.iter, r.resid, opt.epscg, b, st.sol.span(), camor, pattern);
 }
 

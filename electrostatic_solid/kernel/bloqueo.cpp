@@ -1,6 +1,7 @@
 #include "bloqueo.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "module_convers.hpp"
@@ -62,7 +63,7 @@ std::vector<std::vector<int>> calprebloqueo(const malla_3dp1& mesh, const fem::a
 
 void blomamor(std::span<double> camor, const malla_3dp1& mesh, const fem::array1<int>& nrvg,
               std::span<const int> irefd, const std::vector<std::vector<int>>& lists, const dirichlet_value& h,
-              std::span<double> b) {
+              std::span<double> b, const function_label& label) {
   const auto n = static_cast<std::size_t>(mesh.nver);
   std::vector<char> fixed(n + 1, 0);
   std::vector<double> value(n + 1, 0.0);
@@ -72,6 +73,14 @@ void blomamor(std::span<double> camor, const malla_3dp1& mesh, const fem::array1
     if (fixed[v]) {
       const int s = position(irefd, nrvg(v));
       value[v] = h(mesh.z(1, v), mesh.z(2, v), mesh.z(3, v), nrvg(v), s);
+      if (!std::isfinite(value[v])) {
+        using module_convers::string_dbl;
+        module_report::fail((label ? label(s) : std::string("Dirichlet B.C. by function")) + ", reference " +
+                            module_convers::string_int(nrvg(v)) + ": the value at vertex " +
+                            module_convers::string_int(static_cast<long long>(v)) + " (" + string_dbl(mesh.z(1, v)) +
+                            ", " + string_dbl(mesh.z(2, v)) + ", " + string_dbl(mesh.z(3, v)) + ") is " +
+                            string_dbl(value[v]) + ", not a finite number");
+      }
     }
   eliminate(camor, mesh, fixed, value, b);
 }
@@ -121,12 +130,13 @@ void bloseg3dc(std::span<double> b, std::span<const double> values, const std::v
 void impose(std::span<double> camor, const malla_3dp1& mesh, const fem::array1<int>& nrvg,
             const electros3d::options& opt, const derivados3d::const_block3d& blofron,
             const derivados3d::const_block3d& blopun, const std::vector<std::vector<int>>& by_function,
-            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b) {
+            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b,
+            const function_label& label) {
   if (opt.iopblo != 1) return;
   const bool function = opt.iopblo1 == 1 && opt.nrd() > 0;
   const bool constant = opt.iopblo2 == 1 && blofron.numero() > 0;
   const bool vertex = opt.iopblo3 == 1 && blopun.numero() > 0;
-  if (function) blomamor(camor, mesh, nrvg, opt.irefd, by_function, h, b);
+  if (function) blomamor(camor, mesh, nrvg, opt.irefd, by_function, h, b, label);
   if (constant) blomamorc(camor, mesh, nrvg, blofron.referencia, blofron.valor, by_constant, b);
   if (vertex) blomamorp(camor, mesh, blopun.referencia, blopun.valor, b);
   if (function) bloseg3d(b, mesh, nrvg, by_function, h);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "derivados3d.hpp"
@@ -21,6 +22,9 @@ inline constexpr std::size_t max_vertices = 120000;
 // The Dirichlet value of a function-defined reference at a vertex: h(x, y, z, ref, index)
 // with index the reference's position (1-based) in its list. Each program supplies it.
 using dirichlet_value = std::function<double(double, double, double, int, int)>;
+// What names the function of the index-th function-defined reference in a message
+// ("Dirichlet B.C. by function \"Example 4: ...\""); empty: the kind alone.
+using function_label = std::function<std::string(int index)>;
 
 // The vertices of each reference of refs (list i for refs[i]): those whose nrvg is the
 // reference, in the order the element loop first meets them.
@@ -29,10 +33,11 @@ std::vector<std::vector<int>> calprebloqueo(const kernel3d::malla_3dp1& mesh, co
 
 // The three kinds of elimination: by function (irefd, their vertex lists, h), by
 // constant per surface reference (refs and values, their vertex lists) and per vertex
-// (vertex numbers and values).
+// (vertex numbers and values). A value of h that is not finite ends the run naming the
+// condition (label), the function, the reference and the vertex.
 void blomamor(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
               std::span<const int> irefd, const std::vector<std::vector<int>>& lists, const dirichlet_value& h,
-              std::span<double> b);
+              std::span<double> b, const function_label& label = {});
 void blomamorc(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
                std::span<const int> refs, std::span<const double> values,
                const std::vector<std::vector<int>>& lists, std::span<double> b);
@@ -52,6 +57,7 @@ void bloseg3dc(std::span<double> b, std::span<const double> values, const std::v
 void impose(std::span<double> camor, const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
             const electros3d::options& opt, const derivados3d::const_block3d& blofron,
             const derivados3d::const_block3d& blopun, const std::vector<std::vector<int>>& by_function,
-            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b);
+            const std::vector<std::vector<int>>& by_constant, const dirichlet_value& h, std::span<double> b,
+            const function_label& label = {});
 
 }  // namespace bloqueo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "module_convers.hpp"
@@ -17,6 +18,11 @@ using module_convers::string_dbl;
 using module_convers::string_int;
 
 std::size_t pos(int p) { return static_cast<std::size_t>(p - 1); }
+
+// The conjugate gradient's rounding stop: a few units of rounding of the weighted
+// residual, and the iterations it may go on without halving once below its square root.
+constexpr double rounding_level = 4 * std::numeric_limits<double>::epsilon();
+constexpr int stagnation_window = 50;
 
 // Position (1-based) of column d in row m, 0 when the row does not hold it.
 int find_column(const morse_pattern& p, int m, int d) {
@@ -65,6 +71,7 @@ void conlud(const morse_pattern& p, std::span<const double> a, std::span<double>
       const int d = p.jb(static_cast<std::size_t>(j));
       double s = 0.0;
       const int limit = std::min(d, i);
+      // The L entries of row i are ratios to pivots, so this skip is relative already.
       for (int k = from + 1; k <= to && p.jb(static_cast<std::size_t>(k)) < limit; ++k) {
         if (std::abs(af[pos(k)]) < 1e-8) continue;
         const int m = p.jb(static_cast<std::size_t>(k));
@@ -75,11 +82,17 @@ void conlud(const morse_pattern& p, std::span<const double> a, std::span<double>
       } else if (d > i) {
         af[pos(j)] = a[pos(j)] - s;
       } else {
-        af[pos(j)] = a[pos(j)] - s;
-        if (std::abs(af[pos(j)]) < 1e-8)
-          af[pos(j)] = pivot;
-        else
-          pivot = af[pos(j)];
+        // A pivot tiny against its row's diagonal, or of the other sign (an incomplete
+        // factor of a positive definite matrix may lose definiteness), becomes that
+        // diagonal: the factor stays definite and the test scales with the matrix.
+        const double diagonal = a[pos(j)];
+        const double u = diagonal - s;
+        if (std::abs(u) < 1e-8 * std::abs(diagonal) || u * diagonal < 0.0 || u == 0.0) {
+          af[pos(j)] = diagonal != 0.0 ? diagonal : pivot;
+        } else {
+          af[pos(j)] = u;
+          pivot = u;
+        }
       }
     }
   }
@@ -100,8 +113,9 @@ void reslud(int level, const morse_pattern& p, std::span<const double> af, std::
     for (int i = n; i >= 1; --i) {
       double s = 0.0;
       const int from = p.ib(static_cast<std::size_t>(i)), to = p.ib(static_cast<std::size_t>(i) + 1);
-      for (int q = from; q < to; ++q)
-        if (jb[q] > i) s += af[static_cast<std::size_t>(q)] * x[static_cast<std::size_t>(jb[q] - 1)];
+      // The columns above i stand just before the diagonal, at the end of the row.
+      for (int q = to - 2; q >= from && jb[q] > i; --q)
+        s += af[static_cast<std::size_t>(q)] * x[static_cast<std::size_t>(jb[q] - 1)];
       x[pos(i)] = (b[pos(i)] - s) / af[pos(to)];
     }
   } else {
@@ -143,6 +157,23 @@ void cg(std::span<const double> b, std::span<double> x, std::span<double> work, 
 
   double bnrm2 = cblas_dnrm2(n, b.data(), 1);
   if (bnrm2 == 0.0) bnrm2 = 1.0;
+  // The rounding stop weighs each row by its diagonal, so that an identity (Dirichlet)
+  // row and a row of entries of order 1e-11 count alike, as in check_convergence.
+  std::vector<double> weight(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    const double d = a[pos(p.ib(static_cast<std::size_t>(i) + 1))];
+    weight[pos(i)] = d != 0.0 ? 1.0 / std::abs(d) : 1.0;
+  }
+  const auto weighted_norm = [&](std::span<const double> v) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < weight.size(); ++i) s += (v[i] * weight[i]) * (v[i] * weight[i]);
+    return std::sqrt(s);
+  };
+  double wbnrm2 = weighted_norm(b);
+  if (wbnrm2 == 0.0) wbnrm2 = 1.0;
+  double best = std::numeric_limits<double>::infinity();
+  int best_at = 0;
+
   double rho1 = 0.0;
   iter = 1;
   while (true) {
@@ -164,6 +195,16 @@ void cg(std::span<const double> b, std::span<double> x, std::span<double> work, 
     resid = cblas_dnrm2(n, r.data(), 1) / bnrm2;
     if (!std::isfinite(resid)) breakdown(iter, "the relative residual", resid);
     if (resid <= tol) return;
+    // Further iterations can no longer change x beyond rounding: the weighted residual
+    // is at round-off level, or below the square root of it and no longer falling.
+    const double weighted = weighted_norm(r) / wbnrm2;
+    if (weighted <= rounding_level) return;
+    if (weighted <= best / 2) {
+      best = weighted;
+      best_at = iter;
+    } else if (best <= std::sqrt(rounding_level) && iter - best_at >= stagnation_window) {
+      return;
+    }
     if (iter == maxit) {
       info = 1;
       return;

@@ -23,8 +23,10 @@ void matvec(double alpha, std::span<const double> x, double beta, std::span<doub
             const morse_pattern& p);
 
 // ILU(0): af holds the strictly lower part of L (unit diagonal not stored) and U. A
-// term whose L entry is below 1e-8 in magnitude is skipped; a pivot below 1e-8 is
-// replaced by the last accepted one (1.0 at first).
+// term whose L entry is below 1e-8 in magnitude is skipped; a pivot below 1e-8 times
+// its row's diagonal, or of the other sign, is replaced by that diagonal (by the last
+// accepted pivot, 1.0 at first, when the diagonal is 0). Both tests are relative, so a
+// matrix times any positive constant gives L unchanged and U times that constant.
 void conlud(const morse_pattern& p, std::span<const double> a, std::span<double> af);
 
 // level 1: x = L^-1 b; level 2: x = U^-1 b (x may be b). Another level writes "Error in
@@ -38,7 +40,11 @@ void psolve(std::span<double> x, std::span<const double> b, std::span<const doub
 // The conjugate gradient preconditioned by af, from the start value in x. In: iter the
 // iteration limit, resid the tolerance on |r| / |b|. Out: x, iter the iterations done,
 // resid the last relative residual, info 0 converged, 1 limit reached, -1 n < 0, -2
-// ldw < max(1, n), -3 iter <= 0 (x untouched). work holds 4 columns of ldw values. A
+// ldw < max(1, n), -3 iter <= 0 (x untouched). Besides the tolerance, the iteration
+// stops (info 0) once further iterations cannot change x beyond rounding: when the
+// residual, each row divided by its diagonal, is within 4 rounding units of the right-
+// hand side weighted alike, or has not halved in 50 iterations once below the square
+// root of that. work holds 4 columns of ldw values. A
 // breakdown (a zero or non-finite r.z or p.Ap) or a residual that is not finite ends
 // the run (status 1) with a message: such a solve is never handed on.
 void cg(std::span<const double> b, std::span<double> x, std::span<double> work, int ldw, int& iter, double& resid,

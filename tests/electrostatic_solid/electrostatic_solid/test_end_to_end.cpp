@@ -9,8 +9,13 @@
 #include <numbers>
 #include <sstream>
 
+#include "bloqueo.hpp"
 #include "case_files.hpp"
+#include "elements3d.hpp"
+#include "kernel/kernel_fixtures.hpp"
+#include "morse_solver.hpp"
 #include "solid_cases.hpp"
+#include "sparse_direct.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -149,6 +154,83 @@ TEST(SolidEndToEnd, SphericalCapacitorConvergesToItsCapacitance) {
     previous = error;
   }
   EXPECT_LT(previous, 0.02);
+}
+
+// ---- a strong dielectric contrast ----------------------------------------------------
+
+// The unit cube of 20^3 cubes between 0 V (z = 0) and 100 V (z = 1) with a sphere of
+// radius 0.3 and relative permittivity 1000 at its centre: the data file's solver
+// settings (tolerance 1e-50, 1000 iterations) give the potential of a direct solve of
+// the same linear-element system.
+TEST(SolidEndToEnd, HighPermittivitySphereMatchesADirectSolve) {
+  solid_test::box box;
+  box.nx = box.ny = box.nz = 20;
+  box.domain = [](const solid_test::point& g) {
+    const double r2 = (g[0] - 0.5) * (g[0] - 0.5) + (g[1] - 0.5) * (g[1] - 0.5) + (g[2] - 0.5) * (g[2] - 0.5);
+    return r2 < 0.09 ? 2 : 1;
+  };
+  const auto m = box.build();
+  run_case c;
+  c.write("cube.mfm", m.mfm());
+  solid_test::case_file f;
+  f.mesh = "cube.mfm";
+  f.dirichlet = {solid_test::by_constant("Ground", {1}, 0.0), solid_test::by_constant("Top", {2}, 100.0)};
+  f.materials = {{"1", "Air"}, {"2", "Sphere"}};
+  c.write("data.xml", f.text());
+  c.write("materials.dat.xml",
+          solid_test::materials_text({solid_test::isotropic("Air", 1.0), solid_test::isotropic("Sphere", 1000.0)}));
+  const auto r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto line = r.out.find("Euclidean norm of the error = ");
+  ASSERT_NE(line, std::string::npos) << r.out;
+  const auto after = r.out.find(" after ", line);
+  ASSERT_NE(after, std::string::npos) << r.out;
+  EXPECT_LT(std::stoi(r.out.substr(after + 7)), 1000) << r.out.substr(line, 80);
+
+  // The same system assembled here and solved by the sparse LDLt.
+  const auto mesh = solid_test::prepared(m);
+  const auto n = static_cast<std::size_t>(mesh.nver);
+  std::vector<double> a(static_cast<std::size_t>(mesh.nemm), 0.0);
+  for (int e = 1; e <= mesh.nel; ++e) {
+    const double eps = eps0 * (mesh.nsd(static_cast<std::size_t>(e)) == 2 ? 1000.0 : 1.0);
+    kernel3d::ensacmor(kernel3d::matlap_orto(mesh, e, 0.0, {eps, eps, eps}), mesh.ib, mesh.jb,
+                       {mesh.mm(1, e), mesh.mm(2, e), mesh.mm(3, e), mesh.mm(4, e)}, a);
+  }
+  fem::array1<int> nrvg(n, 0);
+  for (std::size_t v = 1; v <= n; ++v) {
+    if (mesh.z(3, v) == 0.0) nrvg(v) = 1;
+    if (mesh.z(3, v) == 1.0) nrvg(v) = 2;
+  }
+  const std::vector<int> refs{1, 2};
+  const std::vector<double> values{0.0, 100.0};
+  const auto lists = bloqueo::calprebloqueo(mesh, nrvg, refs);
+  std::vector<double> b(n, 0.0);
+  bloqueo::blomamorc(a, mesh, nrvg, refs, values, lists, b);
+  bloqueo::bloseg3dc(b, values, lists);
+  std::vector<std::int64_t> start{0};
+  std::vector<int> columns;
+  std::vector<double> lower;
+  for (std::size_t i = 1; i <= n; ++i) {
+    for (int q = mesh.ib(i); q < mesh.ib(i + 1); ++q)
+      if (const int col = mesh.jb(static_cast<std::size_t>(q) + 1); col <= static_cast<int>(i)) {
+        columns.push_back(col);
+        lower.push_back(a[static_cast<std::size_t>(q)]);
+      }
+    start.push_back(static_cast<std::int64_t>(columns.size()));
+  }
+  kernel2d::sparse_ldlt<double> direct;
+  const auto outcome = direct.factorize(static_cast<int>(n), start, columns, lower, 1e-12);
+  ASSERT_EQ(outcome.null_row, 0);
+  direct.solve(b);
+
+  const auto pot = test_support::read_vtk(c.dir / "fichpot.vtu");
+  const auto& v = pot.point_data.at("Potential (V)");
+  ASSERT_EQ(v.values.size(), n);
+  double largest = 0.0;
+  for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::abs(v.values[i] - b[i]));
+  EXPECT_LT(largest, 1e-6 * 100.0);
+  // Not a problem the uniform field solves: the sphere bends the potential.
+  EXPECT_GT(std::abs(b[static_cast<std::size_t>(box.id(10, 10, 5)) - 1] - 25.0), 1.0);
 }
 
 // ---- the mesh cache -----------------------------------------------------------------

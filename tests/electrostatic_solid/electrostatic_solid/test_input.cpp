@@ -270,6 +270,58 @@ TEST(SolidInput, NeumannProblemBlocksTheLastVertexOfTextAndBinaryMeshes) {
   }
 }
 
+// Dirichlet data none of which is on a face of the mesh leave a pure Neumann problem:
+// balanced fluxes get the blocking vertex (V = z - 1 as above), unbalanced ones the
+// no-solution stop.
+TEST(SolidInput, DirichletDataOnNoFaceOfTheMeshIsANeumannProblem) {
+  solid_test::box b;
+  b.nz = 2;
+  const auto m = b.build();
+  struct absent_case {
+    const char* name;
+    solid_test::condition dirichlet;
+    double bottom_flux;
+  };
+  const absent_case cases[] = {
+      {"ByConstantBalanced", solid_test::by_constant("Nowhere", {17}, 5.0), -8.854e-12},
+      {"ByFunctionBalanced", solid_test::by_function("Nowhere", {18}, "Example 5: One charged point"), -8.854e-12},
+      {"ByConstantUnbalanced", solid_test::by_constant("Nowhere", {17}, 5.0), 0.0},
+  };
+  for (const auto& k : cases) {
+    folder f;
+    f.write("box.mfm", m.mfm());
+    solid_test::case_file c;
+    c.mesh = "box.mfm";
+    c.dirichlet = {k.dirichlet};
+    c.neumann = {solid_test::by_constant("Top", {2}, 8.854e-12)};
+    if (k.bottom_flux != 0.0) c.neumann.push_back(solid_test::by_constant("Bottom", {1}, k.bottom_flux));
+    f.write("data.xml", c.text());
+    f.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 1.0)}));
+    const auto r = f.run(xml_args);
+    EXPECT_NE(r.out.find("Warning: no Dirichlet B.C. reference is on a face of the mesh: the problem is a pure "
+                         "Neumann one\nNeumann problem: assigning 0.0 to last vertex\nNeumann problem: assigned 0.0 "
+                         "to vertex 12\n"),
+              std::string::npos)
+        << k.name << r.out;
+    if (k.bottom_flux == 0.0) {
+      EXPECT_EQ(r.status, 1) << k.name;
+      EXPECT_NE(r.out.find("     The problem has no solution\n"), std::string::npos) << k.name << r.out;
+      EXPECT_FALSE(fs::exists(f.dir / "fichpot")) << k.name;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << k.name << r.out << r.err;
+    std::istringstream pot(test_support::read_file(f.dir / "fichpot"));
+    int n = 0;
+    pot >> n;
+    ASSERT_EQ(n, m.nver());
+    for (const auto& p : m.z) {
+      double v = 0.0;
+      pot >> v;
+      EXPECT_NEAR(v, p[2] - 1, 1e-6) << k.name;
+    }
+  }
+}
+
 TEST(SolidInput, NeumannProblemOnAUniversalFileBlocksItsLastVertex) {
   folder f;
   fs::copy_file(fs::path(UNV_TEST_DATA) / "gmsh_tetrahedra.unv", f.dir / "cube.unv");
@@ -293,6 +345,49 @@ TEST(SolidInput, BlockingVertexWithoutAMeshFileFails) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Neumann problem: error opening mesh file\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "Error assigning blocking node\n");
+}
+
+// A built-in function that is not finite at a vertex of its surface stops naming the
+// condition, the function and the vertex: Example 4 is 0/0 on the z axis beyond its
+// segment, at (0, 0, 2); Example 2's flux is infinite at the origin.
+TEST(SolidInput, FunctionValueThatIsNotFiniteStops) {
+  solid_test::box b;
+  b.lz = 2;
+  b.nz = 2;
+  const auto m = b.build();
+  struct value_case {
+    const char* name;
+    std::vector<solid_test::condition> dirichlet, neumann;
+    const char* error;
+  };
+  const value_case cases[] = {
+      {"Dirichlet",
+       {solid_test::by_constant("Ground", {1}, 0.0),
+        solid_test::by_function("Segment", {2}, "Example 4: One uniformly charged segment")},
+       {},
+       "ERROR: Dirichlet B.C. by function \"Example 4: One uniformly charged segment\", reference 2: the value at "
+       "vertex 9 (0.0000000000000000, 0.0000000000000000, 2.0000000000000000) is NaN, not a finite number\n"},
+      {"Neumann",
+       {solid_test::by_constant("Top", {2}, 0.0)},
+       {solid_test::by_function("Sphere", {1}, "Example 2: One uniformly charged sphere")},
+       "ERROR: Neumann B.C. by function \"Example 2: One uniformly charged sphere\", reference 1: the value at "
+       "vertex 1 (0.0000000000000000, 0.0000000000000000, 0.0000000000000000) is -Infinity, not a finite "
+       "number\n"},
+  };
+  for (const auto& k : cases) {
+    folder f;
+    f.write("box.mfm", m.mfm());
+    solid_test::case_file c;
+    c.mesh = "box.mfm";
+    c.dirichlet = k.dirichlet;
+    c.neumann = k.neumann;
+    f.write("data.xml", c.text());
+    f.write("materials.dat.xml", solid_test::materials_text({solid_test::isotropic("Vacuum", 1.0)}));
+    const auto r = f.run(xml_args);
+    EXPECT_EQ(r.status, 1) << k.name;
+    EXPECT_EQ(r.err, k.error) << k.name;
+    EXPECT_FALSE(fs::exists(f.dir / "fichpot")) << k.name;
+  }
 }
 
 TEST(SolidInput, MeshFileNamesTheReaderDoesNotKnowStop) {

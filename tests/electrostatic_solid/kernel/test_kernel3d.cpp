@@ -118,6 +118,21 @@ TEST(Kernel3d, EliminationAndConjugateGradientReproduceALinearPotential) {
   EXPECT_GT(iter, 0);
   for (std::size_t v = 1; v <= n; ++v) EXPECT_NEAR(x[v - 1], mesh.z(1, v), 1e-12);
   kernel3d::check_convergence(info, iter, resid, 1e-14, b, x, a, p);
+  // With a tolerance never met (the data file's 1e-50) at an electrostatic scale, the
+  // iteration stops at rounding, long before its limit, with the same potential.
+  a = laplacian(mesh);
+  for (auto& v : a) v *= 8.854e-12;
+  std::fill(b.begin(), b.end(), 0.0);
+  bloqueo::blomamorc(a, mesh, nrvg, refs, values, lists, b);
+  bloqueo::bloseg3dc(b, values, lists);
+  kernel3d::conlud(p, a, af);
+  std::vector<double> y(n, 0.0);
+  int limit = 1000, status = -9;
+  double tolerance = 1e-50;
+  kernel3d::cg(b, y, work, static_cast<int>(n), limit, tolerance, status, a, af, p);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(limit, 60);
+  for (std::size_t v = 1; v <= n; ++v) EXPECT_NEAR(y[v - 1], mesh.z(1, v), 1e-13);
   fem::array1<double> sol(n);
   sol.vec() = x;
   fem::array2<double> e;
@@ -166,25 +181,50 @@ TEST(Kernel3d, ConjugateGradientEdgeCases) {
   EXPECT_EQ(bad.out, "Error in reslud: nivo= 3\n");
 }
 
-TEST(Kernel3d, IncompleteFactorOfATinyScaleMatrixIsTheIdentityPlusItsTriangles) {
-  // Entries below 1e-8 (an electrostatic stiffness) and one identity row.
-  const auto mesh = prepared(cube(1));
-  auto a = laplacian(mesh);
-  for (auto& v : a) v *= 8.854e-12;
+TEST(Kernel3d, IncompleteFactorAndIteratesDoNotDependOnTheMatrixScale) {
+  // The same system at the scale of a conduction matrix and at that of an electrostatic
+  // one (entries of order 1e-11), with one Dirichlet vertex: L is the same, U scales,
+  // and the preconditioned iterates are the same.
+  const auto mesh = prepared(cube(2));
   const auto n = static_cast<std::size_t>(mesh.nver);
   fem::array1<int> nrvg(n, 0);
   nrvg(1) = 1;
   const std::vector<int> refs{1};
+  auto a = laplacian(mesh);
   std::vector<double> b(n, 0.0);
+  b[n - 1] = 1.0;
   bloqueo::blomamorc(a, mesh, nrvg, refs, std::vector<double>{2.0}, bloqueo::calprebloqueo(mesh, nrvg, refs), b);
-  std::vector<double> af(a.size());
   const kernel3d::morse_pattern p{mesh.ib, mesh.jb};
+  std::vector<double> af(a.size());
   kernel3d::conlud(p, a, af);
-  for (std::size_t i = 1; i <= n; ++i)
-    for (int q = mesh.ib(i) + 1; q <= mesh.ib(i + 1); ++q) {
-      const int c = mesh.jb(static_cast<std::size_t>(q));
-      EXPECT_EQ(af[static_cast<std::size_t>(q - 1)], c == static_cast<int>(i) ? 1.0 : a[static_cast<std::size_t>(q - 1)]);
-    }
+  for (const double scale : {8.854e-12, 1e-30, 1e6}) {
+    std::vector<double> as(a), bs(b), afs(a.size());
+    for (auto& v : as) v *= scale;
+    for (auto& v : bs) v *= scale;
+    kernel3d::conlud(p, as, afs);
+    bool coupled = false;
+    for (std::size_t i = 1; i <= n; ++i)
+      for (int q = mesh.ib(i) + 1; q <= mesh.ib(i + 1); ++q) {
+        const auto k = static_cast<std::size_t>(q - 1);
+        if (mesh.jb(static_cast<std::size_t>(q)) < static_cast<int>(i)) {
+          EXPECT_NEAR(afs[k], af[k], 1e-14 * std::abs(af[k])) << "L, row " << i;
+          coupled = coupled || af[k] != 0.0;
+        } else {
+          EXPECT_NEAR(afs[k], scale * af[k], 1e-14 * scale * std::abs(af[k])) << "U, row " << i;
+        }
+      }
+    EXPECT_TRUE(coupled);  // not the identity
+    // Three iterations on each: the same iterates.
+    std::vector<double> x(n, 0.0), xs(n, 0.0), work(4 * n);
+    int iter = 3, info = 0;
+    double resid = 1e-50;
+    kernel3d::cg(b, x, work, static_cast<int>(n), iter, resid, info, a, af, p);
+    int iters = 3;
+    double resids = 1e-50;
+    kernel3d::cg(bs, xs, work, static_cast<int>(n), iters, resids, info, as, afs, p);
+    EXPECT_EQ(iters, iter);
+    for (std::size_t v = 0; v < n; ++v) EXPECT_NEAR(xs[v], x[v], 1e-12) << "vertex " << v + 1;
+  }
 }
 
 TEST(Kernel3d, CacheCheckNamesWhatIsWrong) {
