@@ -223,6 +223,29 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
          mesh::mesh_write("diel.mfm", m);
        },
        "Error: dielectric mesh diel.mfm: element 1, local face 1: face number 0 outside 1..8\n"},
+      // Tables are sized by the counts: a count larger than the numbers used is refused
+      // before anything is allocated for it.
+      {"edge count beyond the edges used",
+       [&] {
+         auto m = fs_test::mesh_of(t, 6);
+         m.nnod = 715827883;
+         mesh::mesh_write("total.mfm", m);
+       },
+       "Error: conductor mesh file total.mfm: nnod = 715827883: the largest node number used is 12\n"},
+      {"face count beyond the faces used",
+       [&] {
+         auto m = fs_test::mesh_of(fs_test::air_of(t, 1), 4);
+         m.nnod = 536870912;
+         mesh::mesh_write("diel.mfm", m);
+       },
+       "Error: dielectric mesh file diel.mfm: nnod = 536870912: the largest node number used is 8\n"},
+      {"a face number left out",
+       [&] {
+         auto m = fs_test::mesh_of(fs_test::air_of(t, 1), 4);
+         for (auto& f : m.nn.vec()) f = f == 3 ? 4 : f;
+         mesh::mesh_write("diel.mfm", m);
+       },
+       "Error: dielectric mesh file diel.mfm: nnod = 8: node number 3 is used by no element\n"},
       {"dielectric mesh of other elements",
        [&] {
          auto air = t;
