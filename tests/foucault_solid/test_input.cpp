@@ -277,6 +277,19 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
   test_support::write_file("diel.mfm", header_only(8, 6, 4));
   const auto unread = run();
   EXPECT_TRUE(unread.err.ends_with("Error 3 reading dielectric mesh  diel.mfm\n")) << unread.err;
+  // A slash for a coordinate would leave it 0: the mesh is refused naming the line.
+  fs_test::write_meshes("total.mfm", "diel.mfm");
+  std::string total = test_support::read_file("total.mfm");
+  const auto end = total.rfind('\n', total.size() - 2);  // the body's line ends with the last coordinate
+  const auto last = total.rfind(' ', end) + 1;
+  total.replace(last, end - last, "/");
+  test_support::write_file("total.mfm", total);
+  const auto slashed = run();
+  EXPECT_EQ(slashed.status, 1);
+  EXPECT_NE(slashed.err.find("values left unset by a slash or an empty value on line 2\nError 3 reading conductor mesh"),
+            std::string::npos)
+      << slashed.err;
+  EXPECT_EQ(test_support::read_file("total.mfm"), total);
   // A mesh read whole is checked for its kind again (here its dimension).
   fs_test::write_meshes("total.mfm", "diel.mfm");
   write_case(case_file{});
