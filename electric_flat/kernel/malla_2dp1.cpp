@@ -34,7 +34,9 @@ std::string name_of(std::string_view fichma) { return std::string(module_convers
   if (status == free_format::unset_status)
     module_report::fail("leema/read (" + file + "), " + std::string(what) +
                         ", values left unset by a slash or an empty value on line " + string_int(line));
-  module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
+  // Text that is not a number is named with its line too; the end of the file is not.
+  module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status) +
+                      (line > 0 && status != free_format::eof_status ? " on line " + string_int(line) : ""));
 }
 
 

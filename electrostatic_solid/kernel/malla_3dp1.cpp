@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using module_convers::string_int;
 
-// `line` (text files: the line the read stopped on) names where the fault is.
+// `line` (text files: the line the read stopped on) names where the fault is; the end of
+// the file needs none.
 [[noreturn]] void read_failure(const std::string& file, std::string_view what, int status, long long line = 0) {
   std::string message = "leema3d/read (" + file + "), " + std::string(what) + ", ";
   if (status == free_format::unset_status)
@@ -37,7 +38,7 @@ using module_convers::string_int;
     message += "not a finite number";
   else
     message += "#" + string_int(status);
-  if (line > 0) message += " on line " + string_int(line);
+  if (line > 0 && status != free_format::eof_status) message += " on line " + string_int(line);
   module_report::fail(message);
 }
 

@@ -164,12 +164,13 @@ int fail(int code, std::string_view routine, std::string_view filename, std::str
   return code;
 }
 
-// The detail of a failed text read: a real out of range or a value left unset is
-// named with its line.
+// The detail of a failed text read: a real out of range, a value left unset or text
+// that is not a number is named with its line.
 std::string text_detail(int status, long long line) {
   if (status == free_format::non_finite_status) return "not a finite number on line " + std::to_string(line);
   if (status == free_format::unset_status)
     return "values left unset by a slash or an empty value on line " + std::to_string(line);
+  if (status == free_format::bad_value_status) return "a value that is not a number on line " + std::to_string(line);
   return {};
 }
 
@@ -408,7 +409,8 @@ bool read_full_header(std::string_view filename, bool binary, std::array<int, 8>
   std::ifstream in(file_name(filename));
   std::string line;
   if (!std::getline(in, line)) return false;
-  const free_format::record rec = free_format::split(line);
+  // The header's values are short: a first line that holds the whole body is not split.
+  const free_format::record rec = free_format::split(std::string_view(line).substr(0, 1024));
   if (rec.values.size() < header.size()) return false;
   for (std::size_t k = 0; k < header.size(); ++k)
     if (!rec.values[k] || free_format::to_int(*rec.values[k], header[k]) != 0) return false;
@@ -428,7 +430,9 @@ std::string kind_text(int dim, int lnv) {
 std::string kind_mismatch(const std::array<int, 8>& header, int dim, int lnv) {
   const int nnod = header[1], nver = header[2], found_dim = header[3], found_lnv = header[5];
   if (found_dim == dim && found_lnv == lnv && nnod == nver) return {};
-  return "the file holds a mesh of " + kind_text(found_dim, found_lnv) + " (dimension " + std::to_string(found_dim) +
+  // Nodes other than the vertices: edges, faces or higher-order points.
+  const std::string nodes = nnod != nver ? " whose nodes are not their vertices" : "";
+  return "the file holds a mesh of " + kind_text(found_dim, found_lnv) + nodes + " (dimension " + std::to_string(found_dim) +
          ", " + std::to_string(found_lnv) + " vertices per element, " + std::to_string(nnod) + " nodes for " +
          std::to_string(nver) + " vertices); this program reads a mesh of " + kind_text(dim, lnv) + " (dimension " +
          std::to_string(dim) + ", " + std::to_string(lnv) + " vertices per element, nodes = vertices)";

@@ -88,7 +88,7 @@ TEST(Leema, BadFilesEndTheRunWithAMessageNamingTheFile) {
        "leema/read (%), subdomain references, #-1"},
       {"body ends early", "b.mfm", "2 4 4\n1 2 3 1 3 4\n1 0 0\n", 1,
        "leema/read (%), the file ends before the mesh body, #-1"},
-      {"not a number", "n.mfm", "1 3 3\n1 2 x\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n", 1, "leema/read (%), mesh body, #5010"},
+      {"not a number", "n.mfm", "1 3 3\n1 2 x\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n", 1, "leema/read (%), mesh body, #5010 on line 2"},
       {"negative count", "c.mfm", "-1 3 3\n", 1, "leema/read (%), header: nel = -1 and nver = 3 must not be negative"},
       {"vertex out of range", "v.mfm", "1 3 3\n1 2 4\n0 0 0\n0 0 0\n0 0 1 0 0 1\n1\n", 1, nullptr},
       {"short mum", "s.mum", "\x08\0\0\0\x01\0\0\0", 2, "leema/read (%), header record, #1"},
@@ -148,7 +148,7 @@ TEST(Leema, FilesNotReadWholeOrOfAnotherKindAreRefused) {
        "header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 4 nodes for 4 vertices); " +
            triangles},
       {"a quadratic triangle mesh", "p2.mfm", "2 9 4 2 6 3 3 0\n",
-       "header: the file holds a mesh of triangles (dimension 2, 3 vertices per element, 9 nodes for 4 vertices); " +
+       "header: the file holds a mesh of triangles whose nodes are not their vertices (dimension 2, 3 vertices per element, 9 nodes for 4 vertices); " +
            triangles},
       {"a tetrahedral mesh record", "tet.mum", record({1, 4, 4, 3, 4, 4, 6, 4}),
        "header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 4 nodes for 4 vertices); " +

@@ -252,8 +252,8 @@ TEST(SolidEndToEnd, MeshNotReadWholeOrOfAnotherKindStopsAndIsLeftAlone) {
        "element, 4 nodes for 4 vertices); this program reads a mesh of tetrahedra (dimension 3, 4 vertices per "
        "element, nodes = vertices)\n"},
       {"edges", edges,
-       "ERROR: leema3d/read (plate.mfm), header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per "
-       "element, 130 nodes for 45 vertices); this program reads a mesh of tetrahedra (dimension 3, 4 vertices per "
+       "ERROR: leema3d/read (plate.mfm), header: the file holds a mesh of tetrahedra whose nodes are not their "
+       "vertices (dimension 3, 4 vertices per element, 130 nodes for 45 vertices); this program reads a mesh of tetrahedra (dimension 3, 4 vertices per "
        "element, nodes = vertices)\n"},
   };
   for (const auto& k : cases) {

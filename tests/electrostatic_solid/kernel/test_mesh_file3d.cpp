@@ -88,7 +88,7 @@ TEST(MeshFile3d, FilesNotReadWholeOrOfAnotherKindAreRefusedAndLeftAlone) {
          auto m = cube().mfm();
          return "6 19 8 3 6 4 6 4" + m.substr(m.find('\n'));
        },
-       "header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 19 nodes for 8 vertices); " +
+       "header: the file holds a mesh of tetrahedra whose nodes are not their vertices (dimension 3, 4 vertices per element, 19 nodes for 8 vertices); " +
            tetrahedra},
       {"a triangle mesh record", "tri.mum", [&] { return mum({6, 8, 8, 2, 3, 3, 3, 0}, 0); },
        "header: the file holds a mesh of triangles (dimension 2, 3 vertices per element, 8 nodes for 8 vertices); " +

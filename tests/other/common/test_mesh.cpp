@@ -278,6 +278,7 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
   write_file(dir / "slash.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1 /\n5 7\n");
   write_file(dir / "null.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1 1 0 1.5\n5,,7\n");
   write_file(dir / "head.mfm", "2 4 /\n");
+  write_file(dir / "word.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 x\n1 1 1  1 1 1\n0 0 1 0 1 1 0 1\n5 7\n");
   mesh::mfm_mesh inf = square();
   inf.z(2, 3) = -std::numeric_limits<double>::infinity();
   write_mum(path("inf.mum"), inf, false);
@@ -297,6 +298,7 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
       {"slash.mfm", 3, ": values left unset by a slash or an empty value on line 5"},
       {"null.mfm", 4, ": values left unset by a slash or an empty value on line 6"},
       {"head.mfm", 2, ": values left unset by a slash or an empty value on line 1"},
+      {"word.mfm", 3, ": a value that is not a number on line 3"},
   };
   for (const auto& c : cases) {
     mesh::mfm_mesh m;
