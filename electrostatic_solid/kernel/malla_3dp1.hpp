@@ -48,9 +48,12 @@ enum class mesh_form { text = 1, binary = 2 };
 // computed again after a line saying so. The mesh file is opened for reading only; the
 // cache is stored by writing a copy of the file with the cache beside it and renaming
 // it over the original, so the file is never left half-written; when that cannot be
-// done a line says so and the run goes on. A file that cannot be read as a mesh, a
-// vertex number outside 1..nver or a coordinate that is not finite ends the run
-// (status 1) with a message naming the file.
+// done a line says so and the run goes on. A file that cannot be read as a mesh (a
+// slash or an empty value for a value, text that is not a number: named with its line;
+// a mum record longer than the counts), whose eight-value header declares another kind
+// of mesh than linear tetrahedra, a vertex number outside 1..nver or a coordinate that
+// is not finite ends the run (status 1) with a message naming the file, before anything
+// is written to it.
 //
 // What follows the subdomain references and cannot be read as a cache at all (a value
 // of the wrong form, or a cache cut short) is, with cache_reading::strict, not taken
