@@ -99,7 +99,7 @@ void constant_entries(free_format::answers& ask, derivados3d::const_block3d& blo
 void file_name(free_format::answers& ask, std::string_view prompt, std::string_view what, std::string& name,
                bool echo) {
   say(prompt);
-  ask.text(what, name, fich_electros3d::name_length);
+  ask.file_name(what, name, fich_electros3d::name_length);
   if (echo) say(name);
 }
 

@@ -142,7 +142,7 @@ void endat(std::istream& in, input_data& data) {
   free_format::answers quiet(in, std::string(reader_name), false);
   data = input_data{};
   magnetic2d::read_qa_file_names(ask, data.files);
-  ask.text("File for the intensities?", data.fichint, fich_electros::name_length);
+  ask.file_name("File for the intensities?", data.fichint, fich_electros::name_length);
 
   conditions(ask, data.dirichlet_bc, "Number of Dirichlet references?", "Mode (1:function, 2:constant)?",
              "Solution constant value?", "Dirichlet conditions");

@@ -39,7 +39,8 @@ bool is_kind(const mesh::mfm_mesh& m, int lnn) {
   return m.nnod != m.nver && m.dim == 3 && m.lnn == lnn && m.lnv == 4 && m.lne == 6 && m.lnf == 4;
 }
 
-// Node numbers (edges or faces) come from the file and index every later table.
+// Node numbers (edges or faces) come from the file and index every later table, whose
+// size is nnod: it must be the largest number used, with none left out.
 void check_nodes(const mesh::mfm_mesh& m, const std::string& file, std::string_view which,
                  std::string_view node) {
   for (std::size_t k = 1; k <= m.nn.extent2(); ++k)
@@ -50,6 +51,8 @@ void check_nodes(const mesh::mfm_mesh& m, const std::string& file, std::string_v
                   ", local " + std::string(node) + " " + str(static_cast<long long>(j)) + ": " +
                   std::string(node) + " number " + str(v) + " outside 1.." + str(m.nnod));
     }
+  if (const std::string bad = mesh::check_node_numbers(file, m.nn, m.nnod); !bad.empty())
+    stop_with("Error: " + std::string(which) + " " + bad);
 }
 
 bool holds(const fem::array2<int>& a, int x) {

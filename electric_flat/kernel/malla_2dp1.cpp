@@ -31,7 +31,12 @@ std::string name_of(std::string_view fichma) { return std::string(module_convers
   if (status == free_format::non_finite_status)
     module_report::fail("leema/read (" + file + "), " + std::string(what) + ", not a finite number on line " +
                         string_int(line));
-  module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
+  if (status == free_format::unset_status)
+    module_report::fail("leema/read (" + file + "), " + std::string(what) +
+                        ", values left unset by a slash or an empty value on line " + string_int(line));
+  // Text that is not a number is named with its line too; the end of the file is not.
+  module_report::fail("leema/read (" + file + "), " + std::string(what) + ", #" + string_int(status) +
+                      (line > 0 && status != free_format::eof_status ? " on line " + string_int(line) : ""));
 }
 
 
@@ -41,6 +46,21 @@ void allocate_mesh(malla_2dp1& mesh) {
   allocate_or_halt(mesh.nrv, "nrv", mesh.nel, 3, mesh.nel);
   allocate_or_halt(mesh.nsd, "nsd", mesh.nel, mesh.nel);
   allocate_or_halt(mesh.z, "z", mesh.nver, 2, mesh.nver);
+}
+
+[[noreturn]] void record_length_failure(const std::string& file, std::string_view what, std::size_t bytes,
+                                        std::size_t expected) {
+  module_report::fail("leema/read (" + file + "), " + std::string(what) + " holds " + string_int(static_cast<long long>(bytes)) +
+                      " bytes, not the " + string_int(static_cast<long long>(expected)) + " of the header's counts");
+}
+
+// A header of eight values says which mesh the file holds: one of another kind (a
+// tetrahedral or an edge mesh) would be read as nonsense triangles.
+void check_kind(const std::string& file, bool binary) {
+  std::array<int, 8> header{};
+  if (!mesh::read_full_header(file, binary, header)) return;
+  if (const std::string why = mesh::kind_mismatch(header, 2, 3); !why.empty())
+    module_report::fail("leema/read (" + file + "), header: " + why);
 }
 
 void check_counts(const std::string& file, int nel, int nver) {
@@ -60,6 +80,8 @@ void read_mfm(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   free_format::reader reader(in);
   const int head = header == mesh_header::nel_nnod_nver ? reader(nel, nnod, nver) : reader(nel, nver);
   if (head != 0) read_failure(file, "header", head, reader.line());
+  if (reader.unset() > 0) read_failure(file, "header", free_format::unset_status, reader.line());
+  check_kind(file, false);
   check_counts(file, nel, nver);
 
   // Every value takes at least one character: a file too small to hold the body ends
@@ -101,6 +123,7 @@ void read_mum(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   int status = in.read(record);
   if (status == 0 && !record.get(std::span<int>(counts.data(), items))) status = free_format::eof_status;
   if (status != 0) read_failure(file, "header record", status);
+  check_kind(file, true);
   const int nel = counts[0], nver = counts[items - 1];
   check_counts(file, nel, nver);
 
@@ -108,9 +131,11 @@ void read_mum(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   // file that ends early is reported, not allocated for.
   status = in.read(record);
   const std::size_t n3 = 3 * static_cast<std::size_t>(nel);
-  if (status == 0 && record.size() < 4 * 3 * n3 + 8 * 2 * static_cast<std::size_t>(nver))
-    status = free_format::eof_status;
+  const std::size_t body_bytes = 4 * 3 * n3 + 8 * 2 * static_cast<std::size_t>(nver);
+  if (status == 0 && record.size() < body_bytes) status = free_format::eof_status;
   if (status != 0) read_failure(file, "mesh body record", status);
+  // A longer record is another layout, whose values would be taken for these.
+  if (record.size() != body_bytes) record_length_failure(file, "mesh body record", record.size(), body_bytes);
   mesh.nel = nel;
   mesh.nver = nver;
   allocate_mesh(mesh);
@@ -124,6 +149,8 @@ void read_mum(malla_2dp1& mesh, const std::string& file, mesh_header header) {
   status = in.read(record);
   if (status == 0 && !record.get(std::span<int>(mesh.nsd.data(), mesh.nsd.size()))) status = free_format::eof_status;
   if (status != 0) read_failure(file, "subdomain reference record", status);
+  if (record.size() != 4 * mesh.nsd.size())
+    record_length_failure(file, "subdomain reference record", record.size(), 4 * mesh.nsd.size());
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ enum class mesh_header { nel_nnod_nver, nel_nver };
 // Reads the mesh file `fichma` into `mesh`: format 1 = mfm text, 2 = mum binary records;
 // any other format only writes the progress line. The electrostatic header form writes
 // "Loading the mesh...", the other "Loading the mesh". A file that is missing, short or
-// malformed, or whose vertex numbers leave 1..nver, ends the run with a message naming
-// the file (status 1); an array that cannot be allocated ends it with the allocation line.
+// malformed (a slash or an empty value for a value, text that is not a number: named
+// with its line; a mum record longer than the counts), whose eight-value header declares
+// another kind of mesh than linear triangles, or whose vertex numbers leave 1..nver, ends
+// the run with a message naming the file (status 1); an array that cannot be allocated
+// ends it with the allocation line.
 void leema(malla_2dp1& mesh, std::string_view fichma, int format, mesh_header header);
 
 // Ends the run (status 1, naming `source`) when a vertex number of mm is outside 1..nver.

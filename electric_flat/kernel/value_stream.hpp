@@ -18,8 +18,9 @@ inline int convert(const std::string& text, double& value) { return free_format:
 
 // The values of a list-directed read spread over lines. A read that ends drops the
 // rest of the last line it touched, and takes one line even when it has no values to
-// read (the writer puts an empty section on a line of its own); a slash ends the read
-// and leaves the targets that are left unchanged.
+// read (the writer puts an empty section on a line of its own). Every target must be
+// given: a slash or an empty value before the last one gives
+// free_format::unset_status, as a mesh or cache with values missing is not one.
 class value_stream {
  public:
   explicit value_stream(std::istream& in) : in_(in) {}
@@ -27,12 +28,8 @@ class value_stream {
   template <class T>
   int read(T* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (slash_) return 0;
       while (next_ == line_.values.size()) {
-        if (line_.slash) {
-          slash_ = true;
-          return 0;
-        }
+        if (line_.slash) return free_format::unset_status;
         std::string text;
         touched_ = true;
         if (!std::getline(in_, text)) return free_format::eof_status;
@@ -41,8 +38,8 @@ class value_stream {
         next_ = 0;
       }
       const auto& value = line_.values[next_++];
-      if (value)
-        if (const int status = value_stream_detail::convert(*value, out[i]); status != 0) return status;
+      if (!value) return free_format::unset_status;
+      if (const int status = value_stream_detail::convert(*value, out[i]); status != 0) return status;
     }
     return 0;
   }
@@ -50,7 +47,6 @@ class value_stream {
     const bool untouched = !touched_;
     line_ = {};
     next_ = 0;
-    slash_ = false;
     touched_ = false;
     std::string text;
     if (untouched && !std::getline(in_, text)) return free_format::eof_status;
@@ -66,7 +62,6 @@ class value_stream {
   std::istream& in_;
   free_format::record line_;
   std::size_t next_ = 0;
-  bool slash_ = false;
   bool touched_ = false;
   long long lines_ = 0;
 };

@@ -203,9 +203,9 @@ void endat3d(std::istream& in, input_data& data) {
   auto& files = data.files;
 
   // 1. File names.
-  ask.text("mesh file name", files.fichma, fich_electros3d::name_length);
-  ask.text("potential file name", files.fichsol, fich_electros3d::name_length);
-  ask.text("field file name", files.fichgradsol, fich_electros3d::name_length);
+  ask.file_name("mesh file name", files.fichma, fich_electros3d::name_length);
+  ask.file_name("potential file name", files.fichsol, fich_electros3d::name_length);
+  ask.file_name("field file name", files.fichgradsol, fich_electros3d::name_length);
 
   // 2-6. Dirichlet conditions.
   constexpr std::string_view strong = "Strong imposition of Dirichlet conditions";
@@ -368,7 +368,7 @@ void endat3d(std::istream& in, input_data& data) {
   }
   if (opt.iopteta == 1) {
     say("Name of temperature file");
-    ask.text("temperature file name", files.fichteta, fich_electros3d::name_length);
+    ask.file_name("temperature file name", files.fichteta, fich_electros3d::name_length);
     say(files.fichteta);
   }
 

@@ -1,5 +1,6 @@
 #include "malla_3dp1.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -28,8 +29,34 @@ namespace {
 namespace fs = std::filesystem;
 using module_convers::string_int;
 
-[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status) {
-  module_report::fail("leema3d/read (" + file + "), " + std::string(what) + ", #" + string_int(status));
+// `line` (text files: the line the read stopped on) names where the fault is; the end of
+// the file needs none.
+[[noreturn]] void read_failure(const std::string& file, std::string_view what, int status, long long line = 0) {
+  std::string message = "leema3d/read (" + file + "), " + std::string(what) + ", ";
+  if (status == free_format::unset_status)
+    message += "values left unset by a slash or an empty value";
+  else if (status == free_format::non_finite_status)
+    message += "not a finite number";
+  else
+    message += "#" + string_int(status);
+  if (line > 0 && status != free_format::eof_status) message += " on line " + string_int(line);
+  module_report::fail(message);
+}
+
+[[noreturn]] void record_length_failure(const std::string& file, std::string_view what, std::size_t bytes,
+                                        std::size_t expected) {
+  module_report::fail("leema3d/read (" + file + "), " + std::string(what) + " holds " +
+                      string_int(static_cast<long long>(bytes)) + " bytes, not the " +
+                      string_int(static_cast<long long>(expected)) + " of the header's counts");
+}
+
+// A header of eight values says which mesh the file holds: a triangle or an edge mesh
+// would be read as nonsense tetrahedra.
+void check_kind(const std::string& file, bool binary) {
+  std::array<int, 8> header{};
+  if (!mesh::read_full_header(file, binary, header)) return;
+  if (const std::string why = mesh::kind_mismatch(header, 3, 4); !why.empty())
+    module_report::fail("leema3d/read (" + file + "), header: " + why);
 }
 
 
@@ -100,7 +127,9 @@ cache_read read_mfm(const std::string& file, malla_3dp1& mesh) {
     module_report::fail("leema3d/open (" + file + "), the mesh file cannot be opened: " + std::strerror(errno));
   int nel = 0, nver = 0;
   free_format::reader head(in);
-  if (const int status = head(nel, nver); status != 0) read_failure(file, "header", status);
+  if (const int status = head(nel, nver); status != 0) read_failure(file, "header", status, head.line());
+  if (head.unset() > 0) read_failure(file, "header", free_format::unset_status, head.line());
+  check_kind(file, false);
   check_counts(file, nel, nver, bytes, 2);
   mesh.nel = nel;
   mesh.nver = nver;
@@ -108,16 +137,17 @@ cache_read read_mfm(const std::string& file, malla_3dp1& mesh) {
   print_counts(mesh);
 
   kernel2d::value_stream values(in);
+  values.start_at(head.line());
   int status = values.read(mesh.mm.data(), mesh.mm.size());
   if (status == 0) status = values.read(mesh.nrc.data(), mesh.nrc.size());
   if (status == 0) status = values.read(mesh.nra.data(), mesh.nra.size());
   if (status == 0) status = values.read(mesh.nrv.data(), mesh.nrv.size());
   if (status == 0) status = values.read(mesh.z.data(), mesh.z.size());
   if (status == 0) status = values.end_read();
-  if (status != 0) read_failure(file, "mesh body", status);
+  if (status != 0) read_failure(file, "mesh body", status, values.lines());
   status = values.read(mesh.nsd.data(), mesh.nsd.size());
   if (status == 0) status = values.end_read();
-  if (status != 0) read_failure(file, "subdomain references", status);
+  if (status != 0) read_failure(file, "subdomain references", status, values.lines());
 
   cache_read cache;
   const auto here = in.tellg();
@@ -187,6 +217,7 @@ cache_read read_mum(const std::string& file, malla_3dp1& mesh) {
   int status = in.read(r);
   if (status == 0 && !r.get(std::span<int>(counts))) status = free_format::eof_status;
   if (status != 0) read_failure(file, "header record", status);
+  check_kind(file, true);
   cache_read cache;
   cache.mesh_end = r.size() + 8;
   const int nel = counts[0], nver = counts[1];
@@ -195,9 +226,11 @@ cache_read read_mum(const std::string& file, malla_3dp1& mesh) {
                         string_int(nver) + " must not be negative");
   status = in.read(r);
   const auto n4 = 4 * static_cast<std::size_t>(nel), n6 = 6 * static_cast<std::size_t>(nel);
-  if (status == 0 && r.size() < 4 * (3 * n4 + n6) + 8 * 3 * static_cast<std::size_t>(nver))
-    status = free_format::eof_status;
+  const std::size_t body_bytes = 4 * (3 * n4 + n6) + 8 * 3 * static_cast<std::size_t>(nver);
+  if (status == 0 && r.size() < body_bytes) status = free_format::eof_status;
   if (status != 0) read_failure(file, "mesh body record", status);
+  // A longer record is another layout, whose values would be taken for these.
+  if (r.size() != body_bytes) record_length_failure(file, "mesh body record", r.size(), body_bytes);
   cache.mesh_end += r.size() + 8;
   mesh.nel = nel;
   mesh.nver = nver;
@@ -210,6 +243,8 @@ cache_read read_mum(const std::string& file, malla_3dp1& mesh) {
   status = in.read(r);
   if (status == 0 && !r.get(std::span<int>(mesh.nsd.data(), mesh.nsd.size()))) status = free_format::eof_status;
   if (status != 0) read_failure(file, "subdomain reference record", status);
+  if (r.size() != 4 * mesh.nsd.size())
+    record_length_failure(file, "subdomain reference record", r.size(), 4 * mesh.nsd.size());
   cache.mesh_end += r.size() + 8;
 
   status = in.read(r);
@@ -312,6 +347,51 @@ std::string store_cache(const std::string& file, std::uintmax_t keep, mesh_form 
   return {};
 }
 
+// A cache that fits its own rules may still belong to another mesh (the mesh was
+// edited after it was stored, or its values were): the determinants and inverse
+// Jacobians are computed again, which costs less than reading them, and every pair of
+// vertices of an element must be an entry of the pattern and every entry such a pair.
+// The stored values were written to read back exactly; the tolerance only forgives
+// an evaluation order another build may choose.
+std::string cache_against_mesh(const malla_3dp1& mesh) {
+  if (!mesh::check_vertex_numbers("", mesh.mm, mesh.nver).empty()) return "the mesh names a vertex outside 1..nver";
+  const auto close = [](double stored, double computed) {
+    return std::abs(stored - computed) <= 1e-12 * std::abs(computed);
+  };
+  for (int k = 1; k <= mesh.nel; ++k) {
+    const auto e = static_cast<std::size_t>(k);
+    double det = 0;
+    std::array<double, 9> binv{};
+    module_conver3d::element_map(mesh.mm, mesh.z, k, det, binv);
+    if (!close(mesh.det(e), det))
+      return "the determinant of element " + string_int(k) + " is not that of the mesh";
+    for (std::size_t i = 0; i < 9; ++i)
+      if (!close(mesh.binv(i + 1, e), binv[i]))
+        return "the inverse Jacobian of element " + string_int(k) + " is not that of the mesh";
+  }
+  std::vector<bool> met(static_cast<std::size_t>(mesh.nemm) + 1, false);
+  for (int k = 1; k <= mesh.nel; ++k)
+    for (std::size_t a = 1; a <= 4; ++a)
+      for (std::size_t b = 1; b <= 4; ++b) {
+        const int v = mesh.mm(a, static_cast<std::size_t>(k)), w = mesh.mm(b, static_cast<std::size_t>(k));
+        const auto row = static_cast<std::size_t>(v);
+        // Row v: ib(v)+1 .. ib(v+1), ascending, its own vertex last.
+        const int* first = mesh.jb.data() + mesh.ib(row);
+        const int* last = mesh.jb.data() + mesh.ib(row + 1) - (v == w ? 0 : 1);
+        const int* at = v == w ? last - 1 : std::lower_bound(first, last, w);
+        if (at == last || *at != w)
+          return "the pattern lacks vertex " + string_int(w) + " in the row of vertex " + string_int(v) + " (element " +
+                 string_int(k) + ")";
+        met[static_cast<std::size_t>(at - mesh.jb.data()) + 1] = true;
+      }
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(mesh.nver); ++i)
+    for (int p = mesh.ib(i) + 1; p < mesh.ib(i + 1); ++p)
+      if (!met[static_cast<std::size_t>(p)])
+        return "the pattern holds vertex " + string_int(mesh.jb(static_cast<std::size_t>(p))) + " in the row of vertex " +
+               string_int(static_cast<long long>(i)) + ", which shares no element with it";
+  return {};
+}
+
 }  // namespace
 
 std::string check_cache(const malla_3dp1& mesh) {
@@ -339,7 +419,7 @@ std::string check_cache(const malla_3dp1& mesh) {
       return "the determinant of element " + string_int(static_cast<long long>(k)) + " is not positive";
   for (const double v : mesh.binv.vec())
     if (!std::isfinite(v)) return "an inverse Jacobian is not finite";
-  return {};
+  return cache_against_mesh(mesh);
 }
 
 void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_reading reading) {

@@ -48,9 +48,12 @@ enum class mesh_form { text = 1, binary = 2 };
 // computed again after a line saying so. The mesh file is opened for reading only; the
 // cache is stored by writing a copy of the file with the cache beside it and renaming
 // it over the original, so the file is never left half-written; when that cannot be
-// done a line says so and the run goes on. A file that cannot be read as a mesh, a
-// vertex number outside 1..nver or a coordinate that is not finite ends the run
-// (status 1) with a message naming the file.
+// done a line says so and the run goes on. A file that cannot be read as a mesh (a
+// slash or an empty value for a value, text that is not a number: named with its line;
+// a mum record longer than the counts), whose eight-value header declares another kind
+// of mesh than linear tetrahedra, a vertex number outside 1..nver or a coordinate that
+// is not finite ends the run (status 1) with a message naming the file, before anything
+// is written to it.
 //
 // What follows the subdomain references and cannot be read as a cache at all (a value
 // of the wrong form, or a cache cut short) is, with cache_reading::strict, not taken
@@ -72,8 +75,9 @@ void read_mesh(std::string_view fichma, malla_3dp1& mesh);
 
 // Empty when the stored preprocessing fits the mesh (row pointers from 0 and
 // non-decreasing up to nemm, each row's columns ascending in 1..nver and ending with
-// its own vertex, determinants above 1e-15 and finite inverse Jacobians); otherwise
-// what is wrong.
+// its own vertex, determinants above 1e-15 and finite inverse Jacobians, and all of
+// them those of this mesh: the determinants and inverse Jacobians computed again, the
+// pattern holding exactly the vertex pairs of its elements); otherwise what is wrong.
 std::string check_cache(const malla_3dp1& mesh);
 
 // The references a mesh carries, for the warning about data naming one it lacks.

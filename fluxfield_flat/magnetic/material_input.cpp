@@ -36,15 +36,21 @@ derivados::hb_curve read_gr2_curve(const std::string& path) {
   const auto format_failure = [] { module_report::stop("ERROR: /H-B table/From file: GR2 file format failure"); };
   int n = 0;
   if (read(n) != 0 || n < 0) format_failure();
+  // The values are taken as they are found: a count the file does not hold ends the
+  // run naming it, instead of sizing the curve by it.
   derivados::hb_curve curve;
-  curve.h.assign(static_cast<std::size_t>(n), 0.0);
-  curve.b.assign(static_cast<std::size_t>(n), 0.0);
-  std::vector<free_format::target> h, b;
-  for (std::size_t k = 0; k < curve.h.size(); ++k) {
-    h.emplace_back(&curve.h[k]);
-    b.emplace_back(&curve.b[k]);
+  const auto count = static_cast<std::size_t>(n);
+  for (auto* values : {&curve.h, &curve.b}) {
+    if (n == 0) break;
+    const int status = read.read_values(*values, count);
+    if (values->size() < count && (status == 0 || status == free_format::eof_status))
+      module_report::stop("ERROR: /H-B table/From file: GR2 file format failure: " + path + " declares " +
+                          module_convers::string_int(n) + " points but " +
+                          (status == 0 ? "a slash ends the list after " : "ends after ") +
+                          module_convers::string_int(static_cast<long long>(values->size())) + " of the " +
+                          (values == &curve.h ? "H" : "B") + " values");
+    if (status != 0) format_failure();
   }
-  if (n > 0 && (read.read(h) != 0 || read.read(b) != 0)) format_failure();
   return curve;
 }
 
@@ -140,20 +146,18 @@ void read_qa_materials(free_format::answers& ask, free_format::answers& quiet,
       module_report::fail("endat: the H-B curve of domain " + module_convers::string_int(entry.refs) + " has " +
                           module_convers::string_int(points) + " points");
     derivados::hb_curve curve;
-    curve.h.assign(static_cast<std::size_t>(points), 0.0);
-    curve.b.assign(static_cast<std::size_t>(points), 0.0);
-    ask.list("array h", curve.h);
-    ask.list("array b", curve.b);
+    ask.values("array h", curve.h, static_cast<std::size_t>(points));
+    ask.values("array b", curve.b, static_cast<std::size_t>(points));
     permagrel.hb.push_back(std::move(curve));
   }
 }
 
 void read_qa_file_names(free_format::answers& ask, fich_electros::magnetic_files& files) {
-  ask.text("File containing the mesh?", files.fichma, fich_electros::name_length);
-  ask.text("File for the solution?", files.fichsol, fich_electros::name_length);
-  ask.text("File for the current density?", files.fichdensc, fich_electros::name_length);
-  ask.text("File for the magnetic field?", files.fichcampm, fich_electros::name_length);
-  ask.text("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
+  ask.file_name("File containing the mesh?", files.fichma, fich_electros::name_length);
+  ask.file_name("File for the solution?", files.fichsol, fich_electros::name_length);
+  ask.file_name("File for the current density?", files.fichdensc, fich_electros::name_length);
+  ask.file_name("File for the magnetic field?", files.fichcampm, fich_electros::name_length);
+  ask.file_name("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
 }
 
 void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt) {

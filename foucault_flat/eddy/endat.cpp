@@ -37,6 +37,12 @@ struct asker {
     ask.text(question, v, length);
     return v;
   }
+  std::string file_name(std::string_view question) {
+    say(question);
+    std::string v;
+    ask.file_name(question, v, fich_electros::name_length);
+    return v;
+  }
   // "(re,im)": blanks may stand around either part, and the pair may go on over line
   // ends up to its ")"; the rest of that line is ignored.
   std::complex<double> complex(std::string_view question) {
@@ -160,7 +166,7 @@ void endat(std::istream& in, std::string_view name, input_data& data, bool axisy
   asker q(in);
   auto& f = data.files;
   const auto file = [&](std::string_view question, std::string& target) {
-    target = q.text(question, fich_electros::name_length);
+    target = q.file_name(question);
     echo_name(target);
   };
   file("File containing the mesh?", f.fichma);

@@ -208,6 +208,7 @@ int read_text(std::string_view text, const std::vector<target>& targets) {
 
 int reader::read(const std::vector<target>& targets) {
   std::size_t filled = 0;
+  unset_ = 0;
   while (filled < targets.size()) {
     std::string line;
     if (!std::getline(in_, line)) return eof_status;
@@ -215,9 +216,39 @@ int reader::read(const std::vector<target>& targets) {
     const record rec = split(line);
     for (std::size_t k = 0; k < rec.values.size(); ++k) {
       if (filled == targets.size()) break;
+      if (!rec.values[k]) ++unset_;
       if (const int status = assign(rec, k, targets[filled++]); status != 0) return status;
     }
-    if (rec.slash) return 0;
+    if (rec.slash) {
+      unset_ += targets.size() - filled;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int reader::read_values(std::vector<double>& values, std::size_t n) {
+  const std::size_t start = values.size();
+  unset_ = 0;
+  while (values.size() - start < n) {
+    std::string line;
+    if (!std::getline(in_, line)) return eof_status;
+    ++line_;
+    const record rec = split(line);
+    for (std::size_t k = 0; k < rec.values.size() && values.size() - start < n; ++k) {
+      double v = 0;
+      if (!rec.values[k])
+        ++unset_;
+      else if (rec.quoted[k])
+        return bad_value_status;
+      else if (const int status = to_double(*rec.values[k], v); status != 0)
+        return status;
+      values.push_back(v);
+    }
+    if (rec.slash) {
+      unset_ += n - (values.size() - start);
+      return 0;
+    }
   }
   return 0;
 }
@@ -230,10 +261,23 @@ int reader::read_line(std::string& line) {
 }
 
 
+namespace {
+
+void warn_unset(const std::string& name, std::string_view what, std::size_t unset, std::size_t n) {
+  if (unset > 0)
+    module_report::warning(name + "/read (" + std::string(what) + "), " + std::to_string(unset) + " of " +
+                           std::to_string(n) + " values left unset by a slash or an empty value");
+}
+
+}  // namespace
+
 void answers::read(std::string_view what, const std::vector<target>& targets) {
   if (questions_) std::cout << what << std::endl;
   const int status = in_.read(targets);
-  if (status == 0) return;
+  if (status == 0) {
+    warn_unset(name_, what, in_.unset(), targets.size());
+    return;
+  }
   std::string message = name_ + "/read (" + std::string(what) + "), ";
   if (status == eof_status)
     message += "end of the data input";
@@ -256,6 +300,27 @@ void answers::list(std::string_view what, std::span<double> values) {
   targets.reserve(values.size());
   for (auto& v : values) targets.emplace_back(&v);
   read(what, targets);
+}
+
+void answers::values(std::string_view what, std::vector<double>& values, std::size_t n) {
+  if (questions_) std::cout << what << std::endl;
+  values.clear();
+  const int status = in_.read_values(values, n);
+  if (status == 0 && values.size() == n) {
+    warn_unset(name_, what, in_.unset(), n);
+    return;
+  }
+  // A slash before the count is reached is a count the input does not back either:
+  // the rest is not made up.
+  std::string message = name_ + "/read (" + std::string(what) + "), ";
+  if (status == 0 || status == eof_status)
+    message += std::string(status == 0 ? "a slash ends" : "the data input ends") + " after " +
+               std::to_string(values.size()) + " of the " + std::to_string(n) + " values";
+  else if (status == non_finite_status)
+    message += "not a finite number on line " + std::to_string(in_.line()) + " of the data input";
+  else
+    message += "wrong value, #" + std::to_string(status);
+  module_report::fail(message);
 }
 
 void answers::text(std::string_view what, std::string& value, std::size_t length) {

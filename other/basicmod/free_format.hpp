@@ -20,6 +20,9 @@ inline constexpr int bad_value_status = 5010;
 // Positive status for a real too large for its target (it would be infinite): no reader
 // of the suite takes a value that is not finite.
 inline constexpr int non_finite_status = 5011;
+// Positive status of the readers that must fill every target (mesh files): a slash or
+// an empty value left targets unset.
+inline constexpr int unset_status = 5012;
 
 // The values of one record. A null value (nothing between two commas) leaves its
 // target unchanged; `slash` tells that a slash ended the record early. `quoted[k]`
@@ -58,14 +61,22 @@ class reader {
   int operator()(T&... targets) {
     return read({target(&targets)...});
   }
+  // n reals in one read, appended to `values` as they are found, so that a count
+  // larger than the input holds allocates no more than the input backs; the same
+  // statuses (after eof_status, values.size() tells how many were there). A slash
+  // ends the read with fewer values.
+  int read_values(std::vector<double>& values, std::size_t n);
   // The next line whole (for a character target read with a format).
   int read_line(std::string& line);
   // Lines taken so far: after a failed read, the number of the line that failed.
   long long line() const { return line_; }
+  // Targets of the last read left as they were by a slash or an empty value.
+  std::size_t unset() const { return unset_; }
 
  private:
   std::istream& in_;
   long long line_ = 0;
+  std::size_t unset_ = 0;
 };
 
 
@@ -76,6 +87,9 @@ class reader {
 // answer expected: "endat/read (mesh file name), end of the data input" or
 // "endat/read (mesh file name), wrong value, #5010". A real out of range names the
 // line of the input: "endat/read (x), not a finite number on line 7 of the data input".
+// Answers a slash or an empty value leaves unset keep their former values, with the
+// warning the data file gives: "WARNING: endat/read (x), 1 of 2 values left unset by a
+// slash or an empty value".
 class answers {
  public:
   // `questions`: write each answer's description as a line on standard output before
@@ -91,6 +105,11 @@ class answers {
   // As many values as the span holds, in one read.
   void list(std::string_view what, std::span<int> values);
   void list(std::string_view what, std::span<double> values);
+  // n reals whose count the input itself gave: they are taken as they are found, and an
+  // input that ends (or a slash that ends the list) before them ends the run naming
+  // the count ("endat/read (array h), the data input ends after 6 of the 100000000
+  // values"); empty values are 0, with the warning above.
+  void values(std::string_view what, std::vector<double>& values, std::size_t n);
   // A text answer, cut to `length` characters and without trailing blanks.
   void text(std::string_view what, std::string& value, std::size_t length);
   // A file name: a text answer that may hold no control character (a NUL would cut

@@ -70,8 +70,9 @@ int scan_line(std::string_view line, bool& slash, Take&& take) {
 // One free-format read into the segments in order: the values may run over several
 // lines, and the rest of the last line read is passed over, so the next read starts
 // on a new line. A read with no targets still passes over one line. 0,
-// free_format::eof_status, or the status of the value that failed; `line` counts the
-// lines taken.
+// free_format::eof_status, free_format::unset_status when a slash or an empty value
+// would leave a target unset, or the status of the value that failed; `line` counts
+// the lines taken.
 int read_list(std::istream& in, std::span<const segment> segments, long long& line) {
   std::size_t s = 0, i = 0;
   const auto next_open = [&] {
@@ -94,7 +95,8 @@ int read_list(std::istream& in, std::span<const segment> segments, long long& li
         more = false;
         return 0;
       }
-      if (!null) {
+      if (null) return free_format::unset_status;
+      {
         const int st = std::visit(
             [&](const auto& target) {
               using T = typename std::decay_t<decltype(target)>::value_type;
@@ -112,7 +114,7 @@ int read_list(std::istream& in, std::span<const segment> segments, long long& li
       return 0;
     });
     if (status != 0) return status;
-    if (slash) return 0;
+    if (slash) return s < segments.size() ? free_format::unset_status : 0;
   }
   return 0;
 }
@@ -162,10 +164,14 @@ int fail(int code, std::string_view routine, std::string_view filename, std::str
   return code;
 }
 
-// The detail of a failed text read: a real out of range is named with its line.
+// The detail of a failed text read: a real out of range, a value left unset or text
+// that is not a number is named with its line.
 std::string text_detail(int status, long long line) {
-  if (status != free_format::non_finite_status) return {};
-  return "not a finite number on line " + std::to_string(line);
+  if (status == free_format::non_finite_status) return "not a finite number on line " + std::to_string(line);
+  if (status == free_format::unset_status)
+    return "values left unset by a slash or an empty value on line " + std::to_string(line);
+  if (status == free_format::bad_value_status) return "a value that is not a number on line " + std::to_string(line);
+  return {};
 }
 
 // The header sizes the arrays only when the file can hold what it announces: a text
@@ -249,7 +255,8 @@ int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* messa
   if (!in.is_open()) return fail(open_failed, routine, filename, message);
   mfm_mesh& m = mesh_data;
   long long line = 0;
-  if (read_header(in, m, line) != 0) return fail(header_read_failed, routine, filename, message);
+  if (const int status = read_header(in, m, line); status != 0)
+    return fail(header_read_failed, routine, filename, message, text_detail(status, line));
   mesh_print(m);
   if (const auto why = unbacked_header(filename, m, false); !why.empty())
     return fail(body_read_failed, routine, filename, message, why);
@@ -387,6 +394,71 @@ std::string check_vertex_numbers(std::string_view filename, const fem::array2<in
   return "mesh file " + file_name(filename) + ": element " + std::to_string(pos / rows + 1) +
          ", local vertex " + std::to_string(pos % rows + 1) + ": vertex number " +
          std::to_string(*bad) + " is outside 1.." + std::to_string(nver);
+}
+
+}  // namespace mesh
+
+namespace mesh {
+
+bool read_full_header(std::string_view filename, bool binary, std::array<int, 8>& header) {
+  if (binary) {
+    sequential_records::input in(file_name(filename));
+    sequential_records::record r;
+    return in.is_open() && in.read(r) == 0 && r.size() >= sizeof header && r.get(std::span<int>(header));
+  }
+  std::ifstream in(file_name(filename));
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  // The header's values are short: a first line that holds the whole body is not split.
+  const free_format::record rec = free_format::split(std::string_view(line).substr(0, 1024));
+  if (rec.values.size() < header.size()) return false;
+  for (std::size_t k = 0; k < header.size(); ++k)
+    if (!rec.values[k] || free_format::to_int(*rec.values[k], header[k]) != 0) return false;
+  return true;
+}
+
+namespace {
+
+std::string kind_text(int dim, int lnv) {
+  if (dim == 2 && lnv == 3) return "triangles";
+  if (dim == 3 && lnv == 4) return "tetrahedra";
+  return "elements";
+}
+
+}  // namespace
+
+std::string kind_mismatch(const std::array<int, 8>& header, int dim, int lnv) {
+  const int nnod = header[1], nver = header[2], found_dim = header[3], found_lnv = header[5];
+  if (found_dim == dim && found_lnv == lnv && nnod == nver) return {};
+  // Nodes other than the vertices: edges, faces or higher-order points.
+  const std::string nodes = nnod != nver ? " whose nodes are not their vertices" : "";
+  return "the file holds a mesh of " + kind_text(found_dim, found_lnv) + nodes + " (dimension " + std::to_string(found_dim) +
+         ", " + std::to_string(found_lnv) + " vertices per element, " + std::to_string(nnod) + " nodes for " +
+         std::to_string(nver) + " vertices); this program reads a mesh of " + kind_text(dim, lnv) + " (dimension " +
+         std::to_string(dim) + ", " + std::to_string(lnv) + " vertices per element, nodes = vertices)";
+}
+
+std::string check_node_numbers(std::string_view filename, const fem::array2<int>& nn, int nnod) {
+  const std::string head = "mesh file " + file_name(filename) + ": nnod = " + std::to_string(nnod) + ": ";
+  const auto& v = nn.vec();
+  const std::size_t rows = nn.extent1();
+  const auto bad = std::find_if(v.begin(), v.end(), [nnod](int x) { return x < 1 || x > nnod; });
+  if (bad != v.end()) {
+    const auto pos = static_cast<std::size_t>(bad - v.begin());
+    return head + "element " + std::to_string(pos / rows + 1) + ", local node " + std::to_string(pos % rows + 1) +
+           ": node number " + std::to_string(*bad) + " is outside 1.." + std::to_string(nnod);
+  }
+  // Tables are sized by nnod: it must be the largest number used, and no number may
+  // be left out (the entries can then number at most as many nodes as they are).
+  const int largest = v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+  if (largest != nnod) return head + "the largest node number used is " + std::to_string(largest);
+  if (static_cast<std::size_t>(nnod) > v.size())
+    return head + "more nodes than the " + std::to_string(v.size()) + " node entries of the elements";
+  std::vector<bool> used(static_cast<std::size_t>(nnod) + 1, false);
+  for (const int x : v) used[static_cast<std::size_t>(x)] = true;
+  for (int k = 1; k <= nnod; ++k)
+    if (!used[static_cast<std::size_t>(k)]) return head + "node number " + std::to_string(k) + " is used by no element";
+  return {};
 }
 
 }  // namespace mesh

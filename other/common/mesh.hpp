@@ -15,6 +15,7 @@
 // and never end the run: the caller decides what a failure means.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,8 +62,10 @@ struct mfm_mesh {
 };
 
 // Reads a whole text mesh file and prints its header. Codes 0, 1, 2, 3, 4, 10, 11.
-// After 3, 4 or 11 the record keeps its header and arrays with what was read. On a
-// failure, `message` (when given) receives a line naming the file and the fault.
+// Every value must be given: a slash or an empty value before the last value of a
+// group gives the group's code, with the line. After 3, 4 or 11 the record keeps
+// its header and arrays with what was read. On a failure, `message` (when given)
+// receives a line naming the file and the fault.
 int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* message = nullptr);
 // The same for a sequential record file (mum): records 1 to 3 are the three groups;
 // a record shorter than its group gives the group's code.
@@ -90,6 +93,24 @@ void mesh_clear(mfm_mesh& mesh_data);
 void mesh_print(const mfm_mesh& mesh_data);
 // The text of a status code; "unknown error" for codes that are not ours.
 std::string mesh_error_string(int code);
+
+// The eight header integers of a text (`binary` false) or sequential record file when
+// its first line (record) holds them all; false for a shorter header, the counts-only
+// form some files keep ("nel nver").
+bool read_full_header(std::string_view filename, bool binary, std::array<int, 8>& header);
+// Readers that take one kind of mesh only: empty when the header (nel nnod nver dim lnn
+// lnv lne lnf) declares elements of dimension `dim` with `lnv` vertices and as many
+// nodes as vertices, otherwise what it declares and what is read, e.g. "the file holds
+// a mesh of tetrahedra (dimension 3, 4 vertices per element, 225 nodes for 225
+// vertices); this program reads a mesh of triangles (dimension 2, 3 vertices per
+// element, nodes = vertices)".
+std::string kind_mismatch(const std::array<int, 8>& header, int dim, int lnv);
+
+// Node numbers (nnod != nver: edges, faces) for the programs that size tables by nnod:
+// empty when every entry of nn lies in 1..nnod and every number of 1..nnod is used (nnod
+// is the largest), so that those tables are backed by the file; otherwise a message
+// naming the file, the count and the first fault.
+std::string check_node_numbers(std::string_view filename, const fem::array2<int>& nn, int nnod);
 
 // Vertex numbers come from files and must be checked once where they are loaded:
 // empty when every entry of mm lies in 1..nver, otherwise a message naming the file,

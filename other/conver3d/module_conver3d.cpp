@@ -35,39 +35,45 @@ void check_vertex_numbers(int nel, int nver, const fem::array2<int>& mm) {
 
 }  // namespace
 
+void element_map(const fem::array2<int>& mm, const fem::array2<double>& z, int k, double& det,
+                 std::span<double, 9> binv) {
+  // m[r][c]: coordinate r of P_c - P4.
+  double m[3][3];
+  const int v4 = mm(4, k);
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) m[r][c] = z(r + 1, mm(c + 1, k)) - z(r + 1, v4);
+  // Cofactors of M.
+  double cof[3][3];
+  cof[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  cof[0][1] = -(m[1][0] * m[2][2] - m[1][2] * m[2][0]);
+  cof[0][2] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  cof[1][0] = -(m[0][1] * m[2][2] - m[0][2] * m[2][1]);
+  cof[1][1] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
+  cof[1][2] = -(m[0][0] * m[2][1] - m[0][1] * m[2][0]);
+  cof[2][0] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+  cof[2][1] = -(m[0][0] * m[1][2] - m[0][2] * m[1][0]);
+  cof[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+  // det(P2-P1, P3-P1, P4-P1) = -det(M).
+  const double d = -(m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2]);
+  det = d;
+  // binv(i, j) = -C(j, i) / det: the inverse of M.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) binv[static_cast<std::size_t>(i + 3 * j)] = -cof[j][i] / d;
+}
+
 void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,
              fem::array2<double>& binv) {
   det.allocate(static_cast<std::size_t>(nel));
   binv.allocate(9, static_cast<std::size_t>(nel));
   for (int k = 1; k <= nel; ++k) {
-    // m[r][c]: coordinate r of P_c - P4.
-    double m[3][3];
-    const int v4 = mm(4, k);
-    for (int c = 0; c < 3; ++c)
-      for (int r = 0; r < 3; ++r) m[r][c] = z(r + 1, mm(c + 1, k)) - z(r + 1, v4);
-    // Cofactors of M.
-    double cof[3][3];
-    cof[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    cof[0][1] = -(m[1][0] * m[2][2] - m[1][2] * m[2][0]);
-    cof[0][2] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    cof[1][0] = -(m[0][1] * m[2][2] - m[0][2] * m[2][1]);
-    cof[1][1] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
-    cof[1][2] = -(m[0][0] * m[2][1] - m[0][1] * m[2][0]);
-    cof[2][0] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
-    cof[2][1] = -(m[0][0] * m[1][2] - m[0][2] * m[1][0]);
-    cof[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    // det(P2-P1, P3-P1, P4-P1) = -det(M).
-    const double d = -(m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2]);
+    double d = 0;
+    element_map(mm, z, k, d, std::span<double, 9>(&binv(1, static_cast<std::size_t>(k)), 9));
     det(static_cast<std::size_t>(k)) = d;
     if (!(d > 1e-15)) {
       std::cout << "El elemento " << k << " tiene volumen negativo = " << module_convers::string_dbl(d / 6.0)
                 << std::endl;
       module_report::stop("malla mal construida(por volumen negativo o nulo)");
     }
-    // binv(i, j) = -C(j, i) / det: the inverse of M.
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        binv(static_cast<std::size_t>(i + 3 * j + 1), static_cast<std::size_t>(k)) = -cof[j][i] / d;
   }
 }
 

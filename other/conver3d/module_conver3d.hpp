@@ -8,6 +8,8 @@
 // no element has a row with only its diagonal. nemm = ib(nver+1).
 #pragma once
 
+#include <span>
+
 #include "fem_array.hpp"
 
 namespace module_conver3d {
@@ -33,6 +35,11 @@ inline constexpr int mneighbours = 400;
 void conver3d(int nel, int nver, const fem::array2<int>& mm, const fem::array2<double>& z, int& nemm,
               fem::array1<double>& det, fem::array2<double>& binv, fem::array1<int>& ib,
               fem::array1<int>& jb);
+
+// det and binv (first index fastest) of element k alone, without checks: what matbinv
+// stores, for comparing a stored preprocessing with its mesh.
+void element_map(const fem::array2<int>& mm, const fem::array2<double>& z, int k, double& det,
+                 std::span<double, 9> binv);
 
 // det and binv of every element (stops as conver3d on the first flat or inverted one).
 void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,

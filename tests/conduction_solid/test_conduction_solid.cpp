@@ -4,6 +4,7 @@
 // mesh cache, the dialogue against the data file, and the stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -230,6 +231,29 @@ TEST(ConductionSolid, WhatFollowsTheMeshAndIsNoCacheStopsTheRun) {
   EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
 }
 
+// A slash among the subdomain references used to end the list, and the cache was then
+// stored right after it, over the user's values: the mesh is refused, left as it was.
+TEST(ConductionSolid, MeshNotReadWholeStopsTheRunAndIsLeftAlone) {
+  const auto m = bar();
+  run_case c;
+  write_bar_case(c, m);
+  std::string slashed = m.mfm();
+  const auto last = slashed.rfind('\n', slashed.size() - 2) + 1;  // the last subdomain reference
+  const auto before = slashed.rfind('\n', last - 2) + 1;
+  slashed.replace(before, last - before - 1, "/");
+  const auto lines = std::count(slashed.begin(), slashed.end(), '\n');
+  c.write("bar.mfm", slashed);
+  const auto r = c.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("leema3d/read (bar.mfm), subdomain references, values left unset by a slash or an empty "
+                       "value on line " +
+                       std::to_string(lines - 1)),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(c.read("bar.mfm"), slashed);
+  EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
+}
+
 // ---- stops and warnings ----------------------------------------------------------------
 
 struct stop_case {
@@ -307,6 +331,13 @@ TEST(ConductionSolid, DialogueRefusesTheDirectSolverAndUnknownFunctions) {
   EXPECT_EQ(r.status, 1);
   // The dialogue's reader refuses it where it is read, naming the answer's line.
   EXPECT_NE(r.err.find("(Potential B.C. by constant value), not a finite number on line 13"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
+  // A NUL in a file name would cut it where the file system sees it.
+  r = c.run("", std::string("bar.mfm\nfichpot\nfichgrad\0pot\nfichcurrentdensity\n", 48));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("(electric field file name), the file name holds control character 0 on line 3"),
+            std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
 }

@@ -223,6 +223,29 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
          mesh::mesh_write("diel.mfm", m);
        },
        "Error: dielectric mesh diel.mfm: element 1, local face 1: face number 0 outside 1..8\n"},
+      // Tables are sized by the counts: a count larger than the numbers used is refused
+      // before anything is allocated for it.
+      {"edge count beyond the edges used",
+       [&] {
+         auto m = fs_test::mesh_of(t, 6);
+         m.nnod = 715827883;
+         mesh::mesh_write("total.mfm", m);
+       },
+       "Error: conductor mesh file total.mfm: nnod = 715827883: the largest node number used is 12\n"},
+      {"face count beyond the faces used",
+       [&] {
+         auto m = fs_test::mesh_of(fs_test::air_of(t, 1), 4);
+         m.nnod = 536870912;
+         mesh::mesh_write("diel.mfm", m);
+       },
+       "Error: dielectric mesh file diel.mfm: nnod = 536870912: the largest node number used is 8\n"},
+      {"a face number left out",
+       [&] {
+         auto m = fs_test::mesh_of(fs_test::air_of(t, 1), 4);
+         for (auto& f : m.nn.vec()) f = f == 3 ? 4 : f;
+         mesh::mesh_write("diel.mfm", m);
+       },
+       "Error: dielectric mesh file diel.mfm: nnod = 8: node number 3 is used by no element\n"},
       {"dielectric mesh of other elements",
        [&] {
          auto air = t;
@@ -254,6 +277,19 @@ TEST_F(Input, MeshesAreCheckedAfterReading) {
   test_support::write_file("diel.mfm", header_only(8, 6, 4));
   const auto unread = run();
   EXPECT_TRUE(unread.err.ends_with("Error 3 reading dielectric mesh  diel.mfm\n")) << unread.err;
+  // A slash for a coordinate would leave it 0: the mesh is refused naming the line.
+  fs_test::write_meshes("total.mfm", "diel.mfm");
+  std::string total = test_support::read_file("total.mfm");
+  const auto end = total.rfind('\n', total.size() - 2);  // the body's line ends with the last coordinate
+  const auto last = total.rfind(' ', end) + 1;
+  total.replace(last, end - last, "/");
+  test_support::write_file("total.mfm", total);
+  const auto slashed = run();
+  EXPECT_EQ(slashed.status, 1);
+  EXPECT_NE(slashed.err.find("values left unset by a slash or an empty value on line 2\nError 3 reading conductor mesh"),
+            std::string::npos)
+      << slashed.err;
+  EXPECT_EQ(test_support::read_file("total.mfm"), total);
   // A mesh read whole is checked for its kind again (here its dimension).
   fs_test::write_meshes("total.mfm", "diel.mfm");
   write_case(case_file{});

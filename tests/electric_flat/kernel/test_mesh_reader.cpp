@@ -88,7 +88,7 @@ TEST(Leema, BadFilesEndTheRunWithAMessageNamingTheFile) {
        "leema/read (%), subdomain references, #-1"},
       {"body ends early", "b.mfm", "2 4 4\n1 2 3 1 3 4\n1 0 0\n", 1,
        "leema/read (%), the file ends before the mesh body, #-1"},
-      {"not a number", "n.mfm", "1 3 3\n1 2 x\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n", 1, "leema/read (%), mesh body, #5010"},
+      {"not a number", "n.mfm", "1 3 3\n1 2 x\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1\n", 1, "leema/read (%), mesh body, #5010 on line 2"},
       {"negative count", "c.mfm", "-1 3 3\n", 1, "leema/read (%), header: nel = -1 and nver = 3 must not be negative"},
       {"vertex out of range", "v.mfm", "1 3 3\n1 2 4\n0 0 0\n0 0 0\n0 0 1 0 0 1\n1\n", 1, nullptr},
       {"short mum", "s.mum", "\x08\0\0\0\x01\0\0\0", 2, "leema/read (%), header record, #1"},
@@ -114,6 +114,61 @@ TEST(Leema, BadFilesEndTheRunWithAMessageNamingTheFile) {
     }
     if (!c.content) {
       EXPECT_FALSE(std::filesystem::exists(path)) << c.name << ": opening created the file";
+    }
+  }
+}
+
+// A file the reader cannot take whole, or that holds another kind of mesh, is refused
+// naming the file and what is wrong (with the line for a text file), and left as it was.
+TEST(Leema, FilesNotReadWholeOrOfAnotherKindAreRefused) {
+  const std::string triangles =
+      "this program reads a mesh of triangles (dimension 2, 3 vertices per element, nodes = vertices)";
+  const auto record = [](const std::vector<int>& ints, const std::vector<double>& reals = {}) {
+    sequential_records::record r;
+    r.put(ints);
+    r.put(reals);
+    const auto length = static_cast<std::int32_t>(r.size());
+    std::string bytes(reinterpret_cast<const char*>(&length), 4);
+    bytes.append(reinterpret_cast<const char*>(r.bytes().data()), r.size());
+    return bytes + std::string(reinterpret_cast<const char*>(&length), 4);
+  };
+  const std::string body = "1 2 3 1 3 4\n1 0 2 0 3 4\n1 1 1 1 1 1\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string content;
+    std::string message;  // after "ERROR: leema/read (<file>), "
+  } cases[] = {
+      {"slash for a coordinate", "z.mfm", "2 4 4 2 3 3 3 0\n" + body + "0 0 1 0 1 /\n5 7\n",
+       "mesh body, values left unset by a slash or an empty value on line 5"},
+      {"empty subdomain reference", "n.mfm", "2 4 4 2 3 3 3 0\n" + body + "0 0 1 0 1 1 0 1\n5,,7\n",
+       "subdomain references, values left unset by a slash or an empty value on line 6"},
+      {"slash in the header", "h.mfm", "2 /\n" + body, "header, values left unset by a slash or an empty value on line 1"},
+      {"a tetrahedral mesh", "tet.mfm", "1 4 4 3 4 4 6 4\n1 2 3 4\n",
+       "header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 4 nodes for 4 vertices); " +
+           triangles},
+      {"a quadratic triangle mesh", "p2.mfm", "2 9 4 2 6 3 3 0\n",
+       "header: the file holds a mesh of triangles whose nodes are not their vertices (dimension 2, 3 vertices per element, 9 nodes for 4 vertices); " +
+           triangles},
+      {"a tetrahedral mesh record", "tet.mum", record({1, 4, 4, 3, 4, 4, 6, 4}),
+       "header: the file holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 4 nodes for 4 vertices); " +
+           triangles},
+      {"a body record longer than its counts", "long.mum",
+       record({2, 4, 4, 2, 3, 3, 3, 0}) + record({1, 2, 3, 1, 3, 4, 1, 0, 2, 0, 3, 4, 1, 1, 1, 1, 1, 1},
+                                                 {0, 0, 1, 0, 1, 1, 0, 1, 9}) + record({5, 7}),
+       "mesh body record holds 144 bytes, not the 136 of the header's counts"},
+  };
+  for (const auto& c : cases) {
+    test_support::scratch_dir dir;
+    const auto path = (dir / c.file).string();
+    test_support::write_file(path, c.content);
+    const int format = path.ends_with(".mum") ? 2 : 1;
+    for (const auto header : {mesh_header::nel_nnod_nver, mesh_header::nel_nver}) {
+      kernel2d::malla_2dp1 m;
+      const auto r = test_support::run_inline([&] { kernel2d::leema(m, path, format, header); });
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_EQ(r.err, "ERROR: leema/read (" + path + "), " + c.message + "\n") << c.what;
+      EXPECT_EQ(test_support::read_file(path), c.content) << c.what;
     }
   }
 }

@@ -287,6 +287,69 @@ TEST(SolidEndToEnd, DamagedCacheIsComputedAgain) {
   }
 }
 
+// The same cache with the determinant of one element edited: it is no longer that of
+// the mesh, and the solution computed from it would be wrong.
+TEST(SolidEndToEnd, CacheThatIsNotThatOfTheMeshIsComputedAgain) {
+  const auto m = two_layer_box().build();
+  run_case c;
+  c.write("plate.mfm", m.mfm());
+  write_two_layer(c, "plate.mfm", 10.0);
+  ASSERT_EQ(c.run().status, 0);
+  const std::string cached = c.read("plate.mfm");
+  const std::string first = c.read("fichpot");
+  const auto body = m.mfm().size();
+  const auto det = cached.find('\n', body) + 1;  // the line after nemm: det(1) ...
+  c.write("plate.mfm", cached.substr(0, det) + "3" + cached.substr(cached.find(' ', det)));
+  const auto r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("the stored preprocessing is not valid (the determinant of element 1 is not that of the mesh)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(c.read("plate.mfm"), cached);
+  EXPECT_EQ(c.read("fichpot"), first);
+}
+
+// A mesh not read whole, or of another kind, stops the run before anything is stored
+// in it: the file stays byte for byte as it was.
+TEST(SolidEndToEnd, MeshNotReadWholeOrOfAnotherKindStopsAndIsLeftAlone) {
+  const auto m = two_layer_box().build();
+  std::string slashed = m.mfm();
+  // A slash among the subdomain references (lines 431 to 526: 96 elements, 45 vertices).
+  std::size_t at = 0;
+  for (int line = 1; line < 433; ++line) at = slashed.find('\n', at) + 1;
+  slashed.replace(at, slashed.find('\n', at) - at, "/");
+  const std::string triangles = "2 4 4 2 3 3 3 0\n1 2 3 1 3 4\n1 0 2 0 3 4\n1 1 1 1 1 1\n0 0 1 0 1 1 0 1\n1 1\n";
+  std::string edges = m.mfm();
+  edges.replace(0, edges.find('\n'), "96 130 45 3 6 4 6 4");
+  const struct {
+    const char* what;
+    std::string mesh;
+    std::string message;
+  } cases[] = {
+      {"slash", slashed,
+       "ERROR: leema3d/read (plate.mfm), subdomain references, values left unset by a slash or an empty value on line "
+       "433\n"},
+      {"triangles", triangles,
+       "ERROR: leema3d/read (plate.mfm), header: the file holds a mesh of triangles (dimension 2, 3 vertices per "
+       "element, 4 nodes for 4 vertices); this program reads a mesh of tetrahedra (dimension 3, 4 vertices per "
+       "element, nodes = vertices)\n"},
+      {"edges", edges,
+       "ERROR: leema3d/read (plate.mfm), header: the file holds a mesh of tetrahedra whose nodes are not their "
+       "vertices (dimension 3, 4 vertices per element, 130 nodes for 45 vertices); this program reads a mesh of tetrahedra (dimension 3, 4 vertices per "
+       "element, nodes = vertices)\n"},
+  };
+  for (const auto& k : cases) {
+    run_case c;
+    c.write("plate.mfm", k.mesh);
+    write_two_layer(c, "plate.mfm", 10.0);
+    const auto r = c.run();
+    EXPECT_EQ(r.status, 1) << k.what;
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << k.what << "\n" << r.err;
+    EXPECT_EQ(c.read("plate.mfm"), k.mesh) << k.what;
+    EXPECT_FALSE(fs::exists(c.dir / "fichpot")) << k.what;
+  }
+}
+
 TEST(SolidEndToEnd, InvertedTetrahedronStopsAndLeavesTheMeshAlone) {
   auto m = two_layer_box().build();
   std::swap(m.mm[5][0], m.mm[5][1]);

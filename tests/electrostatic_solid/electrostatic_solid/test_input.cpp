@@ -530,6 +530,15 @@ TEST(SolidInput, DialogueStopsAndRefusals) {
     EXPECT_EQ(r.status, 1) << k.name;
     EXPECT_EQ(r.err, k.err) << k.name << "\n" << r.out;
   }
+  // A NUL in a file name: two result files could open under one name.
+  input_data d;
+  const auto r = test_support::run_inline([&] {
+    std::istringstream in(std::string("m.mfm\np\0q\ng\n", 12));
+    electrostatic_solid::endat3d(in, d);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: endat3d/read (potential file name), the file name holds control character 0 on line 2 of "
+                   "the data input\n");
 }
 
 }  // namespace

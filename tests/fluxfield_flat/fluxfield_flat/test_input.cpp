@@ -103,6 +103,14 @@ TEST(FluxfieldFlatInput, BadDataEndTheRunWithItsMessage) {
            {"lengths", {{"iron", {}, {0, 1, 2}, {0, 1}, {}}}, {}, "ERROR: readxml: wrong number of element in H-B table"},
            {"signals", from_file, gr2("2\n2\n0 1\n0 1\n"), "readxml: too much signals in the file iron.gr2. Only one supported"},
            {"format", from_file, gr2("1\n3\n0 1\n"), "STOP ERROR: /H-B table/From file: GR2 file format failure"},
+           // A count the file does not hold is not allocated for: the curve stops where
+           // the values do, naming the count.
+           {"count", from_file, gr2("1\n100000000\n0 1 2 3 4 5\n0 1 1.5 1.7 1.8 1.9\n"),
+            "STOP ERROR: /H-B table/From file: GR2 file format failure: iron.gr2 declares 100000000 points but ends "
+            "after 12 of the H values"},
+           {"slash", from_file, gr2("1\n3\n0 1 /\n0 1 1.5\n"),
+            "STOP ERROR: /H-B table/From file: GR2 file format failure: iron.gr2 declares 3 points but a slash ends "
+            "the list after 2 of the H values"},
            {"missing", from_file, {}, "readxml: the GR2 file iron.gr2 cannot be opened"},
        }) {
     case_file c;
@@ -161,6 +169,35 @@ TEST(FluxfieldFlatInput, QuestionAnswerFileAsksAndFillsTheRecords) {
   EXPECT_NE(r.out.find("Linear material\nCase for relative magnetic permeability\n1 --> User-defined function\n"
                        "2 --> Constant value\nRelative magnetic permeability"),
             std::string::npos);
+}
+
+// The question-answer file through the shared answer reader: a file name with a
+// control character is refused, an answer a slash leaves unset is warned about, and an
+// H-B point count the file does not hold ends the run naming it.
+TEST(FluxfieldFlatInput, QuestionAnswerFileRefusesAndWarnsLikeTheOtherReaders) {
+  const std::string head = "m.mfm\nsol\ndens\nfield\ninduc\n0\n0\n";
+  const std::string linear = "1\n0\n1\n1\n2\n1 1\n1\n2\n";
+  const struct {
+    const char* what;
+    std::string input;
+    int status;
+    std::string message;  // a line of standard error
+  } cases[] = {
+      {"NUL in a file name", std::string("m.mfm\nsol\0x\ndens\n", 17), 1,
+       "ERROR: endat/read (File for the solution?), the file name holds control character 0 on line 2 of the data "
+       "input\n"},
+      {"slash for a surface current", head + "0\n1\n1\n4 2\n/\n" + linear, 0,
+       "WARNING: endat/read (Constant source value?), 1 of 1 values left unset by a slash or an empty value\n"},
+      {"H-B count beyond the file", head + "0\n0\n1\n1\n1e-6\n40\n7\n2\n1000000000\n0 10 20\n0 1 1.5\n", 1,
+       "ERROR: endat/read (array h), the data input ends after 6 of the 1000000000 values\n"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.input);
+    magnetic2d::input_data d;
+    const auto r = test_support::run_inline([&] { fluxfield_flat::endat(in, d); });
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+    EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << c.what << "\n" << r.out << r.err;
+  }
 }
 
 }  // namespace

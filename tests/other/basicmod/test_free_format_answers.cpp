@@ -60,4 +60,60 @@ TEST(FreeFormatAnswers, QuestionsAreWrittenBeforeTheirAnswers) {
   EXPECT_EQ(r.out, "Number of conductors?\n");
 }
 
+// An answer a slash or an empty value leaves unset keeps its value, with the warning the
+// data file gives for the same.
+TEST(FreeFormatAnswers, AnswersLeftUnsetAreWarnedAbout) {
+  const auto r = test_support::run_inline([] {
+    std::istringstream in("/\n4,,6\n7 /\n8 9\n");
+    free_format::answers ask(in, "endat");
+    double current = 2.5;
+    int a = 1, b = 2, c = 3, d = 0, e = 0;
+    ask("sheet current", current);
+    ask("three values", a, b, c);
+    ask("two values", d, e);
+    ask("two more", d, e);
+    EXPECT_EQ(current, 2.5);
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({4, 2, 6}));
+    EXPECT_EQ(std::vector<int>({d, e}), std::vector<int>({8, 9}));
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "WARNING: endat/read (sheet current), 1 of 1 values left unset by a slash or an empty value\n"
+            "WARNING: endat/read (three values), 1 of 3 values left unset by a slash or an empty value\n"
+            "WARNING: endat/read (two values), 1 of 2 values left unset by a slash or an empty value\n");
+}
+
+// A list whose length the input gave: read as the values come, so that a count the input
+// does not hold ends the run naming it instead of sizing an array by it.
+TEST(FreeFormatAnswers, CountedListsAreTakenAsTheValuesCome) {
+  std::vector<double> v;
+  auto r = test_support::run_inline([&] {
+    std::istringstream in("1 2\n3\n4\n");
+    free_format::answers ask(in, "endat");
+    ask.values("array h", v, 3);
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(v, (std::vector<double>{1, 2, 3}));
+  const struct {
+    const char* input;
+    std::size_t n;
+    const char* err;
+  } cases[] = {
+      {"0 10 20\n0 1 1.5\n", 1000000000, "ERROR: endat/read (array h), the data input ends after 6 of the 1000000000 values\n"},
+      {"0 10 /\n20\n", 3, "ERROR: endat/read (array h), a slash ends after 2 of the 3 values\n"},
+      {"0 x\n", 3, "ERROR: endat/read (array h), wrong value, #5010\n"},
+      {"0 1e999\n", 3, "ERROR: endat/read (array h), not a finite number on line 1 of the data input\n"},
+  };
+  for (const auto& c : cases) {
+    r = test_support::run_inline([&] {
+      std::istringstream in(c.input);
+      free_format::answers ask(in, "endat");
+      ask.values("array h", v, c.n);
+    });
+    EXPECT_EQ(r.status, 1) << c.input;
+    EXPECT_EQ(r.err, c.err) << c.input;
+    EXPECT_LT(v.capacity(), 100u) << c.input;
+  }
+}
+
 }  // namespace

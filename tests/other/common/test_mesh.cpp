@@ -274,6 +274,11 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
              "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1e309 1 0 1.5\n5 7\n");
   write_file(dir / "huge.mfm", "2000000000 4 2000000000 2 3 3 3 0\n1 2 3\n");
   write_file(dir / "empty.mfm", "0 0 0 2 3 3 3 0\n1 2 3\n\n");  // reads with no targets
+  // A slash or an empty value would leave values as they were: the file is not read whole.
+  write_file(dir / "slash.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1 /\n5 7\n");
+  write_file(dir / "null.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 4\n1 1 1  1 1 1\n0 0 1 0 1 1 0 1.5\n5,,7\n");
+  write_file(dir / "head.mfm", "2 4 /\n");
+  write_file(dir / "word.mfm", "2 4 4 2 3 3 3 0\n1 2 3  1 3 4\n1 0 2  0 3 x\n1 1 1  1 1 1\n0 0 1 0 1 1 0 1\n5 7\n");
   mesh::mfm_mesh inf = square();
   inf.z(2, 3) = -std::numeric_limits<double>::infinity();
   write_mum(path("inf.mum"), inf, false);
@@ -290,6 +295,10 @@ TEST_F(MeshFile, NonFiniteCoordinatesAndUnbackedHeadersAreRefused) {
       {"inf.mum", 3, ": mesh file " + path("inf.mum") + ": coordinate 2 of vertex 3 is not a finite number"},
       {"empty.mum", 0, ""},
       {"empty.mfm", 0, ""},
+      {"slash.mfm", 3, ": values left unset by a slash or an empty value on line 5"},
+      {"null.mfm", 4, ": values left unset by a slash or an empty value on line 6"},
+      {"head.mfm", 2, ": values left unset by a slash or an empty value on line 1"},
+      {"word.mfm", 3, ": a value that is not a number on line 3"},
   };
   for (const auto& c : cases) {
     mesh::mfm_mesh m;

@@ -1,0 +1,178 @@
+// The tetrahedral mesh files as leema3d reads them: a file it cannot read whole, or
+// that holds another kind of mesh, is refused and left as it was; a stored
+// preprocessing that is not that of its mesh is computed again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "kernel_fixtures.hpp"
+#include "malla_3dp1.hpp"
+#include "sequential_records.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using solid_test::prepared;
+
+solid_test::tet_mesh cube() {
+  solid_test::box b;
+  return b.build();  // 6 tetrahedra, 8 vertices
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + '\n';
+  return text;
+}
+
+// The mfm of cube(): line 1 the header, then 6 lines each of mm, nrc, nra and nrv,
+// 8 lines of coordinates (lines 26-33) and 6 subdomain references (lines 34-39).
+std::string edited(int line, const std::string& text) {
+  auto lines = lines_of(cube().mfm());
+  lines[static_cast<std::size_t>(line - 1)] = text;
+  return joined(lines);
+}
+
+struct refused_file {
+  const char* what;
+  const char* name;
+  std::function<std::string()> content;
+  std::string message;  // after "ERROR: leema3d/read (<file>), "
+};
+
+TEST(MeshFile3d, FilesNotReadWholeOrOfAnotherKindAreRefusedAndLeftAlone) {
+  const std::string tetrahedra =
+      "this program reads a mesh of tetrahedra (dimension 3, 4 vertices per element, nodes = vertices)";
+  const auto mum = [](std::vector<int> header, std::size_t extra) {
+    test_support::scratch_dir scratch("mesh3d-mum");
+    cube().write_mum(scratch / "cube.mum");
+    std::string bytes = test_support::read_file(scratch / "cube.mum");
+    // Header record: 8 integers framed by their length.
+    std::memcpy(bytes.data() + 4, header.data(), 32);
+    if (extra > 0) {
+      // The body record longer by `extra` bytes: its frames and the body grow.
+      std::int32_t length = 0;
+      std::memcpy(&length, bytes.data() + 40, 4);
+      const std::int32_t longer = length + static_cast<std::int32_t>(extra);
+      std::memcpy(bytes.data() + 40, &longer, 4);
+      bytes.insert(static_cast<std::size_t>(44 + length), std::string(extra, '\0'));
+      std::memcpy(bytes.data() + 44 + longer, &longer, 4);
+    }
+    return bytes;
+  };
+  const refused_file cases[] = {
+      {"slash among the subdomain references", "nsd.mfm", [] { return edited(36, "/"); },
+       "subdomain references, values left unset by a slash or an empty value on line 36"},
+      {"slash for a coordinate", "z.mfm", [] { return edited(27, "1 0 /"); },
+       "mesh body, values left unset by a slash or an empty value on line 27"},
+      {"empty value for a coordinate", "e.mfm", [] { return edited(27, "1,,0"); },
+       "mesh body, values left unset by a slash or an empty value on line 27"},
+      {"slash in the header", "h.mfm", [] { return edited(1, "6 /"); },
+       "header, values left unset by a slash or an empty value on line 1"},
+      {"stray text for a vertex", "x.mfm", [] { return edited(3, "1 2 x 4"); }, "mesh body, #5010 on line 3"},
+      {"a triangle mesh", "tri.mfm", [] { return std::string("2 4 4 2 3 3 3 0\n1 2 3 1 3 4\n"); },
+       "header: the file holds a mesh of triangles (dimension 2, 3 vertices per element, 4 nodes for 4 vertices); " +
+           tetrahedra},
+      {"an edge mesh", "edges.mfm",
+       [] {
+         auto m = cube().mfm();
+         return "6 19 8 3 6 4 6 4" + m.substr(m.find('\n'));
+       },
+       "header: the file holds a mesh of tetrahedra whose nodes are not their vertices (dimension 3, 4 vertices per element, 19 nodes for 8 vertices); " +
+           tetrahedra},
+      {"a triangle mesh record", "tri.mum", [&] { return mum({6, 8, 8, 2, 3, 3, 3, 0}, 0); },
+       "header: the file holds a mesh of triangles (dimension 2, 3 vertices per element, 8 nodes for 8 vertices); " +
+           tetrahedra},
+      {"a body record longer than its counts", "long.mum", [&] { return mum({6, 8, 8, 3, 4, 4, 6, 4}, 8); },
+       "mesh body record holds 632 bytes, not the 624 of the header's counts"},
+  };
+  for (const auto reading : {kernel3d::cache_reading::repair, kernel3d::cache_reading::strict})
+    for (const auto& c : cases) {
+      test_support::scratch_dir dir("mesh3d");
+      const auto file = (dir / c.name).string();
+      const std::string content = c.content();
+      test_support::write_file(file, content);
+      const auto form = file.ends_with(".mum") ? kernel3d::mesh_form::binary : kernel3d::mesh_form::text;
+      kernel3d::malla_3dp1 mesh;
+      const auto r = test_support::run_inline([&] { kernel3d::leema3d(file, form, mesh, reading); });
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_EQ(r.err, "ERROR: leema3d/read (" + file + "), " + c.message + "\n") << c.what;
+      EXPECT_EQ(test_support::read_file(file), content) << c.what << ": the file was changed";
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << c.what;
+    }
+}
+
+TEST(MeshFile3d, ACacheThatIsNotThatOfItsMeshIsComputedAgain) {
+  test_support::scratch_dir dir("mesh3d");
+  const auto file = (dir / "cube.mfm").string();
+  const std::string plain = cube().mfm();
+  test_support::write_file(file, plain);
+  kernel3d::malla_3dp1 mesh;
+  ASSERT_EQ(test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); }).status, 0);
+  const std::string cached = test_support::read_file(file);
+  const auto mesh_lines = lines_of(plain).size();
+
+  // The determinant of element 1 edited in the cache (its first value after nemm).
+  auto lines = lines_of(cached);
+  auto& det_line = lines[mesh_lines + 1];
+  det_line = "0.5" + det_line.substr(det_line.find(' '));
+  test_support::write_file(file, joined(lines));
+  auto r = test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("the stored preprocessing is not valid (the determinant of element 1 is not that of the "
+                       "mesh): it is computed again"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(test_support::read_file(file), cached);
+  EXPECT_EQ(mesh.det, prepared(cube()).det);
+
+  // The mesh edited after its cache was stored (a vertex moved): the cache is stale.
+  auto moved = cube();
+  moved.z[6][2] = 1.25;
+  lines = lines_of(cached);
+  const auto moved_lines = lines_of(moved.mfm());
+  std::copy(moved_lines.begin(), moved_lines.end(), lines.begin());
+  test_support::write_file(file, joined(lines));
+  r = test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("is not that of the mesh): it is computed again"), std::string::npos) << r.out;
+  const auto fresh = prepared(moved);
+  EXPECT_EQ(mesh.det, fresh.det);
+  EXPECT_EQ(mesh.binv, fresh.binv);
+  r = test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); });
+  EXPECT_EQ(r.out.find("computed again"), std::string::npos) << r.out;
+}
+
+TEST(MeshFile3d, CacheCheckComparesWithTheMesh) {
+  const auto mesh = prepared(cube());
+  ASSERT_EQ(kernel3d::check_cache(mesh), "");
+  auto bad = mesh;
+  bad.det(2) *= 1.001;
+  EXPECT_EQ(kernel3d::check_cache(bad), "the determinant of element 2 is not that of the mesh");
+  bad = mesh;
+  bad.binv(5, 3) += 1e-3;
+  EXPECT_EQ(kernel3d::check_cache(bad), "the inverse Jacobian of element 3 is not that of the mesh");
+  // The pattern of the mesh without its last element lacks a pair of that element,
+  // and the full pattern holds one a mesh without it does not have.
+  auto fewer = cube();
+  fewer.mm.pop_back(), fewer.nrc.pop_back(), fewer.nra.pop_back(), fewer.nsd.pop_back();
+  const auto part = prepared(fewer);
+  bad = mesh;
+  bad.ib = part.ib, bad.jb = part.jb, bad.nemm = part.nemm;
+  EXPECT_EQ(kernel3d::check_cache(bad).rfind("the pattern lacks vertex ", 0), 0u) << kernel3d::check_cache(bad);
+  bad = part;
+  bad.ib = mesh.ib, bad.jb = mesh.jb, bad.nemm = mesh.nemm;
+  EXPECT_EQ(kernel3d::check_cache(bad).rfind("the pattern holds vertex ", 0), 0u) << kernel3d::check_cache(bad);
+}
+
+}  // namespace
