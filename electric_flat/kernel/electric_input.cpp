@@ -93,11 +93,9 @@ std::vector<std::string> children(int unit, const std::string& path) {
 }
 
 std::vector<int> references(int unit, const std::string& path) {
-  fem::array1<std::string> texts;
-  xml::fread_vchar_alloc(unit, path, texts, true);
-  std::vector<int> refs(texts.size());
-  module_convers::int_char_alloc(refs, texts.span());
-  return refs;
+  fem::array1<int> refs;
+  xml::fread_vint_alloc(unit, path, refs);
+  return std::vector<int>(refs.begin(), refs.end());
 }
 
 double real(int unit, const std::string& path) {
