@@ -95,6 +95,40 @@ TEST(Input, UnsoundDataEndTheRunWithAMessageAndNoResultFile) {
   }
   {
     case_file c = slab();
+    c.solid_currents = {{"bar", {1}, 100.0, 0.0}};
+    cases.push_back({"domain in two conductors", c, default_materials,
+                     "check_data: domain 1 is in the voltage-driven conductor slab and in the current-driven "
+                     "conductor bar"});
+  }
+  {
+    case_file c = slab();
+    c.densities = {{"coil", {1}, 1e6, 0}};
+    cases.push_back({"stranded source in a conductor", c, default_materials,
+                     "check_data: domain 1 has the stranded source 1 and is in the voltage-driven conductor slab"});
+  }
+  for (const std::string name : {"power_active1", "intensity_current1", "out_joule1.vtu", "out_induc_m1.vtu"}) {
+    case_file c = slab();
+    c.voltage_drops[0].name = name;
+    cases.push_back({"report name " + name, c, default_materials,
+                     "check_data: the solid conductor name \"" + name +
+                         "\" is the name of a result file of the run, which its report would replace"});
+  }
+  {
+    case_file c = slab();
+    c.solid_currents = {{"slab", {2}, 100.0, 0.0}};
+    c.materials = {{"1", "copper"}, {"2", "copper"}};
+    cases.push_back({"two conductors of one name", c, default_materials,
+                     "check_data: two solid conductors are named \"slab\": the second report would replace the first"});
+  }
+  {
+    case_file c = slab();  // the second "slab" of one list could never be read by its name
+    c.voltage_drops.push_back({"slab", {1}, 0.02, 0.0});
+    cases.push_back({"two members of one name", c, default_materials,
+                     "ERROR: search_mark (/Volumetric sources/Solid/Potential drop/Sources/slab/Domain references), "
+                     "two members named slab on lines"});
+  }
+  {
+    case_file c = slab();
     c.materials = {{"2", "copper"}};  // domain 1 of the mesh has no material
     cases.push_back({"no permeability", c, default_materials, "Domain without permeability"});
   }
