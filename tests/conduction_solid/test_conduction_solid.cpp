@@ -249,6 +249,9 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
       {"negative conductivity", [](auto&, auto& mats) { mats = {{"Copper", -5.0}}; },
        "readxml: the electrical conductivity of material Copper (domain 1) is -5"},
       {"mum mesh", [](auto& f, auto&) { f.mesh = "bar.mum"; }, "STOP Unrecognized mesh file extension"},
+      // the 32-bit records cannot hold it: no Infinity is written
+      {"potential beyond single precision", [](auto& f, auto&) { f.potential = {part{{1}, 0.0}, part{{2}, 1e40}}; },
+       "ERROR: wrtcmp (fichpot), value 5 is 2.4999999999999949E+039, beyond single precision"},
   };
   for (const auto& k : cases) {
     const auto m = bar();
