@@ -285,6 +285,7 @@ struct read_notes {
   // (line, count) of each line holding values beyond those read: the last line of a
   // list of reals, any value line of an integer list.
   std::vector<std::pair<std::size_t, std::size_t>> extra;
+  std::string_view cause = "a decimal comma?";  // the likely cause, for the warning
 };
 
 // One free-format read of values.size() reals starting at the cursor; the line that
@@ -365,6 +366,7 @@ int read_texts(xml_file& f, std::span<std::string> values, std::size_t length, r
 // Integers are text values converted one per line; a line holding more items than the
 // one integer read (a second reference typed on the same line) is noted.
 int read_integer_texts(xml_file& f, std::span<std::string> values, read_notes& notes) {
+  notes.cause = "one value per line";
   for (auto& value : values) {
     if (f.at_end()) return eof_status;
     const std::string_view line = f.lines[f.pos++];
@@ -405,7 +407,7 @@ void read_block(xml_file& f, std::string_view path, std::string_view prefix,
   for (const auto& [line, extra] : notes.extra)
     module_report::warning(where + "line " + string_int(static_cast<long long>(line)) + " holds " +
                            string_int(static_cast<long long>(extra)) +
-                           " more values than the leaf reads (a decimal comma?)");
+                           " more values than the leaf reads (" + std::string(notes.cause) + ")");
 }
 
 auto reals = [](xml_file& f, std::span<double> v, read_notes& n) { return read_reals(f, v, n); };

@@ -3,6 +3,7 @@
 // data; the question/answer data file gives the same reports as the XML data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,6 +187,31 @@ TEST(Input, BoundaryValuesAloneDefineTheField) {
   EXPECT_EQ(test_support::read_file(r.dir / "intensity_current1"),
             " Domain with NULL electrical conductivity\n RMS Current intensity (A):            0\n"
             " Real part (A):            0\n Imaginary part (A):            0\n Subdomain:            1\n");
+}
+
+// A second reference typed on the line of a one-value reference list is not read: the
+// run says so, naming the path and the line.
+TEST(Input, ASecondReferenceOnOneLineIsReadWithAWarning) {
+  case_file c;
+  c.dirichlet = {{"sides", {4, 2}, 0.0}};
+  c.materials = {{"1", "air"}};
+  c.densities = {{"coil", {1}, 1e6, 0}};
+  std::string text = c.text();
+  const std::string two = "<leaf name=\"Line references\" totalnum=\"2\">\n<element>\n4\n2\n";
+  const auto at = text.find(two);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, two.size(), "<leaf name=\"Line references\" totalnum=\"1\">\n<element>\n4 2\n");
+  test_support::scratch_dir dir("eddy-input");
+  test_support::write_file(dir / "mesh.mfm", eddy_test::strip(4, 1, 0.02, 0.001).mfm());
+  test_support::write_file(dir / "local.dat.xml", text);
+  test_support::write_file(dir / "materials.dat.xml", eddy_test::materials_text(default_materials));
+  const auto r = test_support::run(program + " -xml", dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 3;
+  EXPECT_NE(r.out.find("WARNING: fread_vchar_alloc (/Boundary conditions/Dirichlet/Condition/sides/A constant/Line "
+                       "references), line " + std::to_string(line) + " holds 1 more values than the leaf reads (one value per line)\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Input, AStrandedCoilThatDoesNotConductKeepsItsReportAndDissipatesNothing) {

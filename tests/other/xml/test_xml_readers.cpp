@@ -311,10 +311,10 @@ TEST_F(ReadTest, IntegerListsWarnOfItemsBeyondTheOneReadOnALine) {
   const int_case cases[] = {
       {"/D/Line references", {4},
        {"WARNING: fread_vchar_alloc (/D/Line references), line 5 holds 1 more values than the leaf reads "
-        "(a decimal comma?)\n"}},
+        "(one value per line)\n"}},
       {"/D/Refs", {1, 20, 3},
        {"WARNING: fread_vchar_alloc (/D/Refs), line 11 holds 1 more values than the leaf reads "
-        "(a decimal comma?)\n"}},
+        "(one value per line)\n"}},
       {"/D/Clean", {7, 8}, {}},
   };
   for (const auto& c : cases) {
