@@ -110,13 +110,14 @@ void cd(const input_data& data, const kernel3d::malla_3dp1& mesh, state& st) {
 
 void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file) {
   std::vector<float> values(static_cast<std::size_t>(nver));
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(v(i + 1));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = kernel2d::single_value("wrtcmp", file, i + 1, v(i + 1));
   kernel2d::write_binary_record("wrtcmp", file, nver, values);
 }
 
 void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {
   std::vector<float> values(3 * static_cast<std::size_t>(nel));
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(v.vec()[i]);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = kernel2d::single_value("wrtcmpv", file, i + 1, v.vec()[i]);
   kernel2d::write_binary_record("wrtcmpv", file, nel, values);
 }
 

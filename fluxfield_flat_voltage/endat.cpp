@@ -189,7 +189,7 @@ void endat(std::istream& in, input_data& data) {
   // Materials, quadrature, time interval.
   data.opt.iopteta = 0;
   magnetic2d::read_qa_materials(ask, quiet, data.permagrel, data.nl, "Number of points for arrays h and b?");
-  magnetic2d::read_qa_quadrature(quiet, data.opt);
+  magnetic2d::read_qa_quadrature(quiet, data.opt, data.sourcevol.numero() > 0);
   ask("Initial time, final time, number of time intervals", data.time.ti, data.time.tf, data.time.npat);
 }
 

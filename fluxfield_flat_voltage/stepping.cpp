@@ -287,6 +287,13 @@ void write_currents(const input_data& data, const intensidad::currents& xints) {
       module_report::fail("write_currents/rename (" + name + "), the file cannot be written");
     }
   };
+  // No current table is written with a value that is not finite.
+  for (std::size_t i = 0; i < npot; ++i)
+    for (int k = 0; k <= npat; ++k)
+      if (const double x = xints[i][static_cast<std::size_t>(k)]; !std::isfinite(x))
+        module_report::fail("write_currents (" + data.fichint + ".csv), the current of conductor " +
+                            module_convers::string_int(static_cast<long long>(i + 1)) + " at step " +
+                            module_convers::string_int(k) + " is " + string_dbl(x) + ", not a finite number");
   if (npot > 0)
     write(data.fichint + ".gr2", [&](std::ostream& out) {
       out << npot << '\n';

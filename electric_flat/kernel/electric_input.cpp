@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "evalta.hpp"
 #include "fem_array.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
@@ -69,6 +70,7 @@ void read_table(int udb, const std::string& base, const std::string& material, c
   if (t.empty()) module_report::fail("readxml: temperature table of material " + material + " has no temperature");
   check_room(0, t.size(), derivados::property_table::table_capacity, "temperature table of material " + material,
              reader_name);
+  kernel2d::check_increasing(t, std::string(reader_name) + ": the temperature table of material " + material);
   std::vector<double> vx, vy;
   if (form == "Isotropic") {
     vx = table_values(udb, dir + "Values", t.size(), material);
@@ -93,11 +95,9 @@ std::vector<std::string> children(int unit, const std::string& path) {
 }
 
 std::vector<int> references(int unit, const std::string& path) {
-  fem::array1<std::string> texts;
-  xml::fread_vchar_alloc(unit, path, texts, true);
-  std::vector<int> refs(texts.size());
-  module_convers::int_char_alloc(refs, texts.span());
-  return refs;
+  fem::array1<int> refs;
+  xml::fread_vint_alloc(unit, path, refs);
+  return std::vector<int>(refs.begin(), refs.end());
 }
 
 double real(int unit, const std::string& path) {
@@ -260,6 +260,8 @@ derivados::property_table::entry material(free_format::answers& ask, const mater
     for (auto& column : e.tab) column.assign(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
       ask(labels.table_point, e.tab[0][k], e.tab[1][k], e.tab[2][k]);
+    kernel2d::check_increasing(e.tab[0], "endat: the temperature table of the material of subdomain " +
+                                             module_convers::string_int(e.referencia));
   } else if (e.iopermir == table::function) {
     ask.text(labels.function_name, e.fun, table::name_length);
   }

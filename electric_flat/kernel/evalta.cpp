@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "module_convers.hpp"
 #include "module_report.hpp"
 
 namespace kernel2d {
@@ -20,6 +21,14 @@ double evalta(std::span<const double> x, std::span<const double> y, double t, st
       }
   }
   return punto1(x[i - 1], y[i - 1], x[i], y[i], t);
+}
+
+void check_increasing(std::span<const double> x, std::string_view what) {
+  for (std::size_t k = 1; k < x.size(); ++k)
+    if (!(x[k] > x[k - 1]))
+      module_report::fail(std::string(what) + " does not increase strictly: point " +
+                          module_convers::string_int(static_cast<long long>(k + 1)) + " has temperature " +
+                          module_convers::string_dbl(x[k]) + " after " + module_convers::string_dbl(x[k - 1]));
 }
 
 double punto1(double x1, double y1, double x2, double y2, double x) {

@@ -1,6 +1,7 @@
 #include "plain_files.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@ namespace {
 // values costs a few large writes.
 template <class Value>
 void write_record(std::string_view routine, std::string_view file, int count, std::size_t n, Value&& value) {
+  for (std::size_t i = 0; i < n; ++i) single_value(routine, file, i + 1, value(i));
   result_file out(routine, file, std::ios::out);
   auto& s = out.stream();
   std::string line = module_convers::string_int(count);
@@ -38,6 +40,16 @@ void write_record(std::string_view routine, std::string_view file, int count, st
 }
 
 }  // namespace
+
+float single_value(std::string_view routine, std::string_view file, std::size_t place, double value) {
+  const auto single = static_cast<float>(value);
+  if (!std::isfinite(single))
+    module_report::fail(std::string(routine) + " (" + std::string(module_convers::trim(file)) + "), value " +
+                        module_convers::string_int(static_cast<long long>(place)) + " is " +
+                        module_convers::string_dbl(value) +
+                        (std::isfinite(value) ? ", beyond single precision" : ", not a finite number"));
+  return single;
+}
 
 void wrtcmp(const fem::array1<double>& v, int nver, std::string_view file) {
   if (nver < 0 || v.size() < static_cast<std::size_t>(nver))
@@ -63,8 +75,8 @@ void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file) {
                         module_convers::string_int(nel) + " triangles in one record");
   std::vector<float> values(2 * n);
   for (std::size_t k = 1; k <= n; ++k) {
-    values[2 * k - 2] = static_cast<float>(v(1, k));
-    values[2 * k - 1] = static_cast<float>(v(2, k));
+    values[2 * k - 2] = single_value("wrtcmpv", file, 2 * k - 1, v(1, k));
+    values[2 * k - 1] = single_value("wrtcmpv", file, 2 * k, v(2, k));
   }
   write_binary_record("wrtcmpv", file, nel, values);
 }

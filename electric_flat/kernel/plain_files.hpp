@@ -26,6 +26,12 @@ void wrtcmpv_text(const fem::array2<double>& v, int nel, std::string_view file);
 // all). v must be (2, >= nel).
 void wrtcmpv(const fem::array2<double>& v, int nel, std::string_view file);
 
+// A value of a single-precision result file, as a 32-bit real. One that is not finite
+// there (Infinity, NaN, or a magnitude beyond 3.4E+38) ends the run (status 1) naming
+// the routine, the file, the value's place (1-based) and the value; the writers convert
+// every value before they open the file, so nothing is left behind.
+float single_value(std::string_view routine, std::string_view file, std::size_t place, double value);
+
 // One binary record framed by its 4-byte little-endian length: the 32-bit count, then
 // the values in single precision. `routine` names the writer in messages. A record
 // longer than a 32-bit length, or a file that cannot be written, ends the run (status

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "elements_2d.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
+#include "plain_files.hpp"
 #include "result_file.hpp"
 
 namespace kernel3d {
@@ -209,12 +211,15 @@ double norl2_3d(const malla_3dp1& mesh, std::span<const double> u) {
 }
 
 void wrtcmpv(int n, const fem::array2<double>& v, std::string_view file) {
+  std::vector<float> values;
+  values.reserve(3 * static_cast<std::size_t>(std::max(n, 0)));
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i)
+    for (std::size_t c = 1; c <= 3; ++c) values.push_back(kernel2d::single_value("wrtcmpv", file, values.size() + 1, v(c, i)));
   kernel2d::result_file out("wrtcmpv", file, std::ios::out);
   auto& s = out.stream();
   // One record: the count and every component on one line.
   s << n;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i)
-    for (std::size_t c = 1; c <= 3; ++c) s << ' ' << module_convers::string_real(static_cast<float>(v(c, i)));
+  for (const float x : values) s << ' ' << module_convers::string_real(x);
   s << '\n';
   out.close();
 }

@@ -5,6 +5,7 @@
 
 #include "bloqueo.hpp"
 #include "electric_input.hpp"
+#include "evalta.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "module_xml_parser.hpp"
@@ -31,6 +32,8 @@ void check_property(const derivados3d::property_table3d::entry& e, const propert
       if (!std::isfinite(t))
         module_report::fail(std::string(reader) + ": the temperature table of material " + e.name + " (domain " +
                             string_int(e.referencia) + ") holds a temperature that is not finite");
+    kernel2d::check_increasing(e.temp, std::string(reader) + ": the temperature table of material " + e.name +
+                                           " (domain " + string_int(e.referencia) + ")");
   }
   for (const double v : values)
     if (!std::isfinite(v) || v <= 0.0)

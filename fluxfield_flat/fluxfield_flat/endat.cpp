@@ -80,7 +80,7 @@ void endat(std::istream& in, magnetic2d::input_data& data) {
   data.opt.iopteta = 0;
   magnetic2d::read_qa_materials(ask, quiet, data.permagrel, data.nl, "number of points for arrays h and b?");
 
-  magnetic2d::read_qa_quadrature(quiet, data.opt);
+  magnetic2d::read_qa_quadrature(quiet, data.opt, data.sourcevol.numero() > 0);
 }
 
 }  // namespace fluxfield_flat

@@ -160,9 +160,12 @@ void read_qa_file_names(free_format::answers& ask, fich_electros::magnetic_files
   ask.file_name("File for the magnetic induction?", files.fichindum, fich_electros::name_length);
 }
 
-void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt) {
+void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt, bool volume_source) {
   std::cout << "Quadrature formula for 2D integrals\n1: baricenter, 2:vertices, 3: mid-points" << std::endl;
   quiet("Quadrature formula for 2D integrals", opt.iop);
+  if (volume_source && (opt.iop < 1 || opt.iop > 3))
+    module_report::fail("endat: the quadrature formula for 2D integrals is " + module_convers::string_int(opt.iop) +
+                        ": the volume sources need 1 (barycentre), 2 (vertices) or 3 (mid-points)");
   std::cout << "Quadrature formula for line integrals\n1: two-points Gauss rule, 2: trapeizodal rule" << std::endl;
   quiet("Quadrature formula for line integrals", opt.iopf);
 }

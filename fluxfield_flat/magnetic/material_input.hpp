@@ -38,8 +38,10 @@ void read_qa_materials(free_format::answers& ask, free_format::answers& quiet,
 // What else the question-answer files of both magnetic programs share: the five file
 // names at their start ("File containing the mesh?", then the files for the solution, the
 // current density, the magnetic field and the magnetic induction), and the area and line
-// rules, each read after its two lines of explanation.
+// rules, each read after its two lines of explanation. With a volume source
+// (`volume_source`) an area rule other than 1, 2 or 3 would drop the source from the
+// load: it ends the run (status 1) naming the option and the value.
 void read_qa_file_names(free_format::answers& ask, fich_electros::magnetic_files& files);
-void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt);
+void read_qa_quadrature(free_format::answers& quiet, electros_2d::magnetic_options& opt, bool volume_source);
 
 }  // namespace magnetic2d

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "module_convers.hpp"
 #include "module_report.hpp"
@@ -94,6 +96,67 @@ void check_conductors(const std::vector<derivados::conductor_input>& list, std::
   }
 }
 
+std::string normal_name(std::string_view name) {
+  return std::filesystem::path(module_convers::trim(name)).lexically_normal().string();
+}
+
+// Each domain's current and power are reported once: a domain in two solid conductors,
+// or a stranded source on a conductor's domain, would be counted in both, each report
+// contradicting the other.
+void check_domains_once(const derivados::harmonic_records& rec) {
+  std::map<int, std::string> owner;  // domain -> the conductor that holds it
+  const auto claim = [&](const std::vector<derivados::conductor_input>& list, std::string_view kind) {
+    for (const auto& c : list)
+      for (const int ref : c.refs) {
+        const std::string what = "the " + std::string(kind) + " " + std::string(module_convers::trim(c.name));
+        const auto [at, fresh] = owner.emplace(ref, what);
+        if (!fresh) refuse("domain " + string_int(ref) + " is in " + at->second + " and in " + what);
+      }
+  };
+  claim(rec.inputsv, "voltage-driven conductor");
+  claim(rec.inputsi, "current-driven conductor");
+  for (std::size_t i = 0; i < rec.sourcevol.entries.size(); ++i) {
+    const int ref = rec.sourcevol.entries[i].refs;
+    if (const auto at = owner.find(ref); at != owner.end())
+      refuse("domain " + string_int(ref) + " has the stranded source " + string_int(static_cast<long long>(i + 1)) +
+             " and is in " + at->second);
+  }
+}
+
+// A conductor's report is a file of the working folder named after it: it must not be
+// any other file the run writes (the reports and fields of each domain, "power_active1"
+// or "out_joule1.vtu", or another conductor's report), which it would replace.
+void check_report_names(const input_data& data) {
+  const auto& rec = data.rec;
+  const auto& f = data.files;
+  std::set<int> domains;
+  for (const auto& e : rec.permagrel.entries) domains.insert(e.refs);
+  for (const auto& e : rec.sourcevol.entries) domains.insert(e.refs);
+  for (const auto* list : {&rec.inputsv, &rec.inputsi})
+    for (const auto& c : *list) domains.insert(c.refs.begin(), c.refs.end());
+  std::set<std::string> written;
+  for (const int ref : domains) {
+    const std::string r = std::to_string(ref);
+    for (const auto* base : {&f.fichsolr, &f.fichsoli, &f.fichsolm, &f.fichdenscr, &f.fichdensci, &f.fichdenscm,
+                             &f.fichcampmr, &f.fichcampmi, &f.fichcampmm, &f.fichindumr, &f.fichindumi, &f.fichindumm,
+                             &f.fichjoule, &f.fichflo})
+      written.insert(normal_name(std::string(module_convers::trim(*base)) + r + ".vtu"));
+    for (const auto* base : {&f.fichpot, &f.fichintens})
+      written.insert(normal_name(std::string(module_convers::trim(*base)) + r));
+  }
+  std::set<std::string> reports;
+  for (const auto* list : {&rec.inputsv, &rec.inputsi})
+    for (const auto& c : *list) {
+      const std::string n = normal_name(c.name);
+      if (written.contains(n))
+        refuse("the solid conductor name \"" + std::string(module_convers::trim(c.name)) +
+               "\" is the name of a result file of the run, which its report would replace");
+      if (!reports.insert(n).second)
+        refuse("two solid conductors are named \"" + std::string(module_convers::trim(c.name)) +
+               "\": the second report would replace the first");
+    }
+}
+
 }  // namespace
 
 void check_data(const input_data& data) {
@@ -158,6 +221,8 @@ void check_data(const input_data& data) {
   inputs.push_back(data.files.fichma);
   check_conductors(rec.inputsv, "voltage-driven conductor", inputs);
   check_conductors(rec.inputsi, "current-driven conductor", inputs);
+  check_domains_once(rec);
+  check_report_names(data);
 }
 
 }  // namespace eddy

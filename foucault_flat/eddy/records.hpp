@@ -178,7 +178,9 @@ inline constexpr double sqrt2 = 1.4142135623730951;
 // Ends the run (status 1) when the data cannot make a sound problem: values that are
 // not finite, a non-positive relative permeability, a negative conductivity or
 // frequency, quadrature options outside their ranges, a conductivity table, records or
-// conductors beyond their capacities, file names that would leave the working folder.
+// conductors beyond their capacities, file names that would leave the working folder, a
+// domain in two solid conductors or with a stranded source in a solid conductor, a
+// conductor named like another file the run writes (which its report would replace).
 void check_data(const input_data& data);
 
 }  // namespace eddy

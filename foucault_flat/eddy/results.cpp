@@ -69,6 +69,15 @@ void write_text(const std::string& name, const std::vector<std::string>& lines) 
   if (!out) module_report::fail("writing the report file " + name + " failed");
 }
 
+// A report is never written with a number that is not finite (a conductivity or source
+// so large that the current or the power overflows): the run ends naming the report and
+// the quantity.
+void check_reported(const std::string& file, std::string_view what, complex value) {
+  if (!std::isfinite(value.real()) || !std::isfinite(value.imag()))
+    module_report::fail("writing the report file " + file + ": the " + std::string(what) + " is not finite (" +
+                        module_convers::string_dbl(value.real()) + ", " + module_convers::string_dbl(value.imag()) + ")");
+}
+
 std::string name_of(const std::string& base, int ref, std::string_view ext = {}) {
   return std::string(trim(base)) + std::to_string(ref) + std::string(ext);
 }
@@ -212,6 +221,7 @@ complex source_domain(const input_data& data, const solver& s, int ref,
   vtu(sm, rms, "RMS Current density", "scalar", name_of(f.fichdenscm, ref, ".vtu"));
 
   const complex current = integraj(sm.nel(), sm.z, sm.mm, j_integrand);
+  check_reported(name_of(f.fichintens, ref), "current", current);
   const double scale = rms_current ? sqrt2 : 1.0;
   write_text(name_of(f.fichintens, ref),
              {a28_g13("RMS current intensity (A): ", rms_current ? std::abs(current) : std::abs(current) / sqrt2),
@@ -233,6 +243,7 @@ complex source_domain(const input_data& data, const solver& s, int ref,
   vtu(sm, pr, "Active power", "scalar", name_of(f.fichjoule, ref, ".vtu"));
   // Axisymmetric: the power of the whole ring (W), not per metre.
   const complex power = data.opt.axisymmetric ? integrajou(sm.nel(), sm.z, sm.mm, p) : integraj(sm.nel(), sm.z, sm.mm, p);
+  check_reported(name_of(f.fichpot, ref), "power", power);
   write_text(name_of(f.fichpot, ref), {g13_7(std::abs(power))});
 
   b_h_a_files(sm, f, s, ref, false);
@@ -303,6 +314,7 @@ std::string subdomains_line(std::string_view label, const std::vector<int>& refs
 void savej_vdata(const kernel2d::malla_2dp1& mesh, const input_data& data, const solver& s) {
   for (const auto& c : data.rec.inputsv) {
     const complex int_pot = conductor_domains(mesh, data, s, c, conductor_voltage(data, c));
+    check_reported(std::string(trim(c.name)), "current", int_pot);
     write_text(std::string(trim(c.name)),
                {subdomains_line("Subdomains", c.refs), " --------------", " Voltage drop (input)",
                 a28_g13(data.opt.axisymmetric ? "RMS voltage drop (V): " : "RMS voltage drop (V/m): ", c.rms), a28_g13("Phase (degrees): ", c.phase), " --------------",
@@ -315,6 +327,7 @@ void savej_idata(const kernel2d::malla_2dp1& mesh, const input_data& data, const
   for (std::size_t r = 0; r < data.rec.inputsi.size(); ++r) {
     const auto& c = data.rec.inputsi[r];
     const complex pot = s.pot_int[r];
+    check_reported(std::string(trim(c.name)), "voltage drop", pot);
     const double phi = phase_degrees(pot);
     const complex v = sqrt2 * std::abs(pot) * complex(std::cos(phi * pi / 180), std::sin(phi * pi / 180));
     conductor_domains(mesh, data, s, c, v);

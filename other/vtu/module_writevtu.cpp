@@ -1,8 +1,11 @@
 #include "module_writevtu.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <ranges>
 
+#include "module_convers.hpp"
 #include "module_report.hpp"
 
 namespace module_writevtu {
@@ -73,12 +76,24 @@ void check_mesh(std::string_view routine, std::string_view file, std::int32_t ne
                         " rows and " + std::to_string(nel) + " columns are needed");
 }
 
+// A result is never written with a value that is not a number a reader can use: a
+// field that is not finite (or, in a float32 file, beyond single precision) ends the run
+// naming the field, the value and its place, and the unfinished file goes.
 void check_field(std::string_view routine, std::string_view file, std::string_view name,
-                 std::span<const double> field, std::int64_t needed) {
+                 std::span<const double> field, std::int64_t needed, bool single) {
   if (static_cast<std::int64_t>(field.size()) < needed)
     stop_writing(std::string(routine) + "/field (" + std::string(file) + "): " +
                  std::string(trim_right(name)) + " has " + std::to_string(field.size()) +
                  " values; " + std::to_string(needed) + " are needed");
+  for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int64_t>(needed, 0)); ++i) {
+    const double v = field[i];
+    const bool finite = single ? std::isfinite(static_cast<float>(v)) : std::isfinite(v);
+    if (!finite)
+      stop_writing(std::string(routine) + "/field (" + std::string(file) + "): " +
+                   std::string(trim_right(name)) + " value " + std::to_string(i + 1) + " is " +
+                   module_convers::string_dbl(v) +
+                   (std::isfinite(v) ? ", beyond single precision" : ", not a finite number"));
+  }
 }
 
 template <class Real, class View>
@@ -142,6 +157,13 @@ void write_file(std::int32_t nel, std::int32_t nnod, const fem::array2<int>& mm,
   if (cell_type(cell_name, dim, lnv, lnn, lne, lnf, ctype) != 0)
     module_report::stop("writeVTU: cell_type error");
   check_mesh(routine, file, nel, nnod, mm, z, dim == 3 ? 3 : 2, lnn);
+  if (twin)
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(nnod); ++j)
+      for (std::size_t i = 1; i <= (dim == 3 ? 3u : 2u); ++i)
+        if (!std::isfinite(static_cast<float>(z(i, j))))
+          module_report::stop(std::string(routine) + "/points (" + file + "): coordinate " + std::to_string(i) +
+                              " of point " + std::to_string(j) + " is " + module_convers::string_dbl(z(i, j)) +
+                              ", beyond single precision");
   progress("Writing a VTU binary file...");
   progress("Saving mesh data...");
   if (lib_vtk_io::vtk_ini_xml("BINARY", filename, "UnstructuredGrid") != 0)
@@ -163,7 +185,7 @@ void write_file(std::int32_t nel, std::int32_t nnod, const fem::array2<int>& mm,
     const bool vector = kind == "vector";
     if ((!vector && kind != "scalar") || (vector && dim != 2 && dim != 3))
       stop_writing(twin ? "Not implemented" : cell ? "Not implemented (cell)" : "Not implemented (node)");
-    check_field(routine, file, field_name, field, std::int64_t{n} * (vector ? dim : 1));
+    check_field(routine, file, field_name, field, std::int64_t{n} * (vector ? dim : 1), twin);
     check(write_field<Real>(n, field, field_name, vector, dim), routine, "vtk_var_xml", file);
     check(lib_vtk_io::vtk_dat_xml(word_location, "CLOSE"), routine, "vtk_dat_xml", file);
     check(lib_vtk_io::vtk_geo_xml_closep(), routine, "vtk_geo_xml_closep", file);
@@ -189,7 +211,7 @@ void write_data(std::string_view routine, std::span<const double> field, std::st
     const bool vector = kind == "vector";
     if ((!vector && kind != "scalar") || (vector && inc.dim != 2 && inc.dim != 3))
       stop_writing("Not implemented");
-    check_field(routine, inc.file, field_name, field, std::int64_t{n} * (vector ? inc.dim : 1));
+    check_field(routine, inc.file, field_name, field, std::int64_t{n} * (vector ? inc.dim : 1), false);
     check(write_field<double>(n, field, field_name, vector, inc.dim), routine, "vtk_var_xml", inc.file);
   });
 }

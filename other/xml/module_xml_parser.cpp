@@ -189,6 +189,30 @@ void mark_search(xml_file& f, std::string_view context, std::span<const std::str
   if (options.backspace) --f.pos;
 }
 
+// After the opening line of a member found by name (f.pos is the line after it): a
+// later sibling with the same name would never be reached by a path, so its data would
+// be lost without a word. The file is refused instead, naming the path and the name.
+void check_unique(const xml_file& f, std::string_view path, std::string_view name) {
+  std::size_t p = f.balance[std::min(f.pos, f.lines.size())];
+  if (p == npos) return;
+  for (++p; p < f.lines.size();) {
+    const unsigned bits = f.marks[p];
+    if (bits & close_member_bits) return;
+    if (!(bits & open_member_bits)) {
+      ++p;
+      continue;
+    }
+    if (same_text(attribute(f.lines[p], "name="), name))
+      module_report::fail("search_mark (" + std::string(path) + "), two members named " +
+                          std::string(trim(name)) + " on lines " +
+                          string_int(static_cast<long long>(f.pos)) + " and " +
+                          string_int(static_cast<long long>(p + 1)) + " of " + f.name);
+    const std::size_t end = f.balance[p + 1];
+    if (end == npos) return;
+    p = end + 1;
+  }
+}
+
 void walk(xml_file& f, std::string_view path, bool backspace) {
   f.pos = 0;
   const auto text = trim(path);
@@ -200,6 +224,7 @@ void walk(xml_file& f, std::string_view path, bool backspace) {
       const auto name = rest.substr(0, cut);
       rest = cut == npos ? std::string_view{} : rest.substr(cut + 1);
       mark_search(f, text, open_mark_members, {.name = name, .close = true});
+      check_unique(f, text, name);
     }
   }
   if (backspace && f.pos > 0) --f.pos;
@@ -257,7 +282,10 @@ void check_room(std::string_view prefix, std::string_view path, int n, std::size
 // line beyond the last one read (a decimal comma gives one).
 struct read_notes {
   std::size_t unset = 0;
-  std::size_t extra = 0;
+  // (line, count) of each line holding values beyond those read: the last line of a
+  // list of reals, any value line of an integer list.
+  std::vector<std::pair<std::size_t, std::size_t>> extra;
+  std::string_view cause = "a decimal comma?";  // the likely cause, for the warning
 };
 
 // One free-format read of values.size() reals starting at the cursor; the line that
@@ -274,7 +302,7 @@ int read_reals(xml_file& f, std::span<double> values, read_notes& notes) {
       if (const int status = free_format::assign(record, k, &values[filled++]); status != 0)
         return status;
     }
-    notes.extra = record.values.size() - k;
+    if (filled == values.size() && k < record.values.size()) notes.extra.emplace_back(f.pos, record.values.size() - k);
     if (record.slash) {
       notes.unset += values.size() - filled;
       return 0;
@@ -335,6 +363,20 @@ int read_texts(xml_file& f, std::span<std::string> values, std::size_t length, r
   return 0;
 }
 
+// Integers are text values converted one per line; a line holding more items than the
+// one integer read (a second reference typed on the same line) is noted.
+int read_integer_texts(xml_file& f, std::span<std::string> values, read_notes& notes) {
+  notes.cause = "one value per line";
+  for (auto& value : values) {
+    if (f.at_end()) return eof_status;
+    const std::string_view line = f.lines[f.pos++];
+    value = std::string(trim(module_convers::adjustlt(line.substr(0, line_length))));
+    const auto record = free_format::split(value);
+    if (record.values.size() > 1) notes.extra.emplace_back(f.pos, record.values.size() - 1);
+  }
+  return 0;
+}
+
 std::string complex_text(const std::complex<double>& z) {
   return "(" + module_convers::string_dbl(z.real()) + "," + module_convers::string_dbl(z.imag()) +
          ")";
@@ -355,7 +397,6 @@ void read_block(xml_file& f, std::string_view path, std::string_view prefix,
   if (!values.empty())
     if (const int status = read(f, values, notes); status != 0)
       fail_values(f, read_routine, trim(path), status);
-  const std::size_t last_line = f.pos;
   block_mark(f, path, close_mark_element);
   for (const auto& value : values) echo(prefix, path, text(value));
   const std::string where = std::string(prefix) + std::string(trim(path)) + "), ";
@@ -363,10 +404,10 @@ void read_block(xml_file& f, std::string_view path, std::string_view prefix,
     module_report::warning(where + string_int(static_cast<long long>(notes.unset)) + " of " +
                            string_int(static_cast<long long>(values.size())) +
                            " values left unset by a slash or an empty value");
-  if (notes.extra > 0)
-    module_report::warning(where + "line " + string_int(static_cast<long long>(last_line)) +
-                           " holds " + string_int(static_cast<long long>(notes.extra)) +
-                           " more values than the leaf reads (a decimal comma?)");
+  for (const auto& [line, extra] : notes.extra)
+    module_report::warning(where + "line " + string_int(static_cast<long long>(line)) + " holds " +
+                           string_int(static_cast<long long>(extra)) +
+                           " more values than the leaf reads (" + std::string(notes.cause) + ")");
 }
 
 auto reals = [](xml_file& f, std::span<double> v, read_notes& n) { return read_reals(f, v, n); };
@@ -545,6 +586,18 @@ void fread_vchar_alloc(int unit, std::string_view path, fem::array1<std::string>
       [length](xml_file& g, std::span<std::string> v, read_notes& n) {
         return read_texts(g, v, length, n);
       }, same);
+}
+
+void fread_vint_alloc(int unit, std::string_view path, fem::array1<int>& values) {
+  auto& f = file_of(unit);
+  const int n = open_leaf(f, path, "fread_vchar_alloc (", std::nullopt, -1);
+  check_lines(f, "fread_vchar", path, n);
+  fem::array1<std::string> texts;
+  texts.allocate(count_of(n));
+  read_block(f, path, "fread_vchar_alloc (", "fread_vchar", texts.span(), read_integer_texts, same);
+  values.deallocate();
+  values.allocate(texts.size());
+  module_convers::int_char_alloc(values.span(), texts.span());
 }
 
 void fread_complex(int unit, std::string_view path, std::complex<double>& value) {

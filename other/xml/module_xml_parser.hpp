@@ -69,7 +69,10 @@ void flist(int unit, std::string_view path, fem::array1<std::string>& list,
 // Each component is searched among the members of the one found before; siblings with
 // other names are skipped whole. A missing name ends the run with
 // "search_mark (" + path + "), not found" (below the top level) or
-// "search_mark_once/read (" + path + "), #-1" (at the top level).
+// "search_mark_once/read (" + path + "), #-1" (at the top level). A member found by
+// name that has a later sibling of the same name ends the run with "search_mark (" +
+// path + "), two members named <name> on lines <i> and <j> of <file>": the second would
+// never be read.
 void follow_path(int unit, std::string_view path, bool backspace = false);
 
 // What a search line must match besides one of the marks.
@@ -133,6 +136,12 @@ void fread_vchar(int unit, std::string_view path, std::span<std::string> values,
                  std::size_t length = line_length);
 void fread_vchar_alloc(int unit, std::string_view path, fem::array1<std::string>& values,
                        bool realloc = false, std::size_t length = line_length);
+
+// An integer list: a text leaf (read, echoed and failing as fread_vchar_alloc) whose
+// values are converted with module_convers::int_char_alloc. A value line holding more
+// items than the one integer read ("4 2") is read with a warning naming the path and the
+// line, as reals are. The list is reallocated with exactly n entries.
+void fread_vint_alloc(int unit, std::string_view path, fem::array1<int>& values);
 
 void fread_complex(int unit, std::string_view path, std::complex<double>& value);
 void fread_vcomplex(int unit, std::string_view path, std::span<std::complex<double>> values);

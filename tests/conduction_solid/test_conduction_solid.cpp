@@ -275,6 +275,9 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
       {"mum mesh", [](auto& f, auto&) { f.mesh = "bar.mum"; },
        "STOP Unrecognized mesh file extension \"mum\" (bar.mum): meshes are read from .mfm or .unv files; from a "
        "mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv"},
+      // the 32-bit records cannot hold it: no Infinity is written
+      {"potential beyond single precision", [](auto& f, auto&) { f.potential = {part{{1}, 0.0}, part{{2}, 1e40}}; },
+       "ERROR: wrtcmp (fichpot), value 5 is 2.4999999999999949E+039, beyond single precision"},
   };
   for (const auto& k : cases) {
     const auto m = bar();

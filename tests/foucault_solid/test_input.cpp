@@ -134,7 +134,9 @@ TEST_F(Input, FailuresStopWithTheirMessage) {
        xml, " ERROR: duplicated conductor boundary reference 30\n", "Input data check failed\n"},
       {"material listed twice",
        [](case_file& c, std::vector<fs_test::material>&) { c.materials = {{"2", "Copper"}, {"1", "Air"}, {"2", "Air"}}; },
-       xml, " ERROR: duplicated reference 2\n", "Input data check failed\n"},
+       // the reader addresses materials by name: the second entry "2" would be lost
+       xml, "", "ERROR: search_mark (/Properties/Materials/Materials/2), two members named 2 on lines 71 and 81 of "
+                "case.dat.xml\n"},
       {"no boundary component", [](case_file& c, std::vector<fs_test::material>&) { c.components = {{"Empty", {}}}; },
        xml, " ERROR: no dielectric boundary component", "Input data check failed\n"},
   };

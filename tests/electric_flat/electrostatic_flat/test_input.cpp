@@ -169,6 +169,15 @@ TEST_F(Input, DataFileErrorsEndTheRunWithStatusOne) {
     cases.push_back({c, {{"Air", "A temperature dependant table", "Isotropic", {1.0}, {}, {10, 20}}},
                      "ERROR: readxml: temperature table of material Air has 2 temperatures and 1 values in /Materials database/Open/Materials/Air/Relative permittivity/A temperature dependant table/Isotropic/Values\n"});
   }
+  for (const auto& [temperatures, point] :
+       std::vector<std::pair<std::vector<double>, std::string>>{{{10, 20, 20}, "3 has temperature 20.000000000000000 after 20.000000000000000"},
+                                                                 {{30, 20}, "2 has temperature 20.000000000000000 after 30.000000000000000"}}) {
+    auto c = base;
+    c.temperature = "t.mff";
+    const std::vector<double> values(temperatures.size(), 1.0);
+    cases.push_back({c, {{"Air", "A temperature dependant table", "Isotropic", values, {}, temperatures}},
+                     "ERROR: readxml: the temperature table of material Air does not increase strictly: point " + point + "\n"});
+  }
   {
     std::string mats = es_test::materials_text({});
     auto pos = mats.find("</struct>");  // the empty Materials list gets one material without kind
@@ -200,6 +209,9 @@ TEST(Dialogue, ShortOrOversizedInputEndsTheRunWithAMessage) {
       {"m.mfm\np\ne\n1\n1\n0\n0\n51\n", "ERROR: endat: too many entries in Dirichlet B.C. by function (51, at most 50)\n"},
       {"m.mfm\np\ne\n0\nx\n", "ERROR: endat/read (Neumann B.C. flag), wrong value, #5010\n"},
       {"m.mfm\np\ne\n0\n0\n3\n1\n0\n0\n1\n101\n", "ERROR: endat: too many entries in point charges (101, at most 100)\n"},
+      {"m.mfm\np\ne\n0\n0\n3\n1\n0\n0\n0\n1\n4\n3\n2\n20 4 4\n20 5 5\n",
+       "ERROR: endat: the temperature table of the material of subdomain 4 does not increase strictly: point 2 has "
+       "temperature 20.000000000000000 after 20.000000000000000\n"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.input);

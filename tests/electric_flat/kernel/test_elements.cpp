@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <limits>
+#include <functional>
 
 #include <cmath>
 #include <cstring>
@@ -243,6 +245,37 @@ TEST(PlainFiles, WrtcmpvWritesOneFramedRecord) {
   EXPECT_EQ(bytes, expected);
   // The first bytes, spelled out: 28 and 3 as little-endian integers, then 1.5f.
   EXPECT_EQ(bytes.substr(0, 12), std::string("\x1c\0\0\0\x03\0\0\0\0\0\xc0\x3f", 12));
+}
+
+// Single-precision files never hold a value that is not finite there: the writer stops
+// naming the file, the place and the value before the file is created.
+TEST(PlainFiles, ValuesThatAreNotFiniteInSinglePrecisionEndTheRunAndLeaveNoFile) {
+  test_support::scratch_dir dir;
+  fem::array1<double> v(3, 1.0);
+  fem::array2<double> e(2, 2, 1.0);
+  struct case_t {
+    std::string file;
+    std::function<void(const std::string&)> write;
+    std::string err;
+  };
+  const case_t cases[] = {
+      {"u.mff", [&](const std::string& f) { v(2) = 1e40; kernel2d::wrtcmp(v, 3, f); },
+       "value 2 is 1.0000000000000000E+040, beyond single precision\n"},
+      {"u2.mff", [&](const std::string& f) { v(2) = -std::numeric_limits<double>::infinity(); kernel2d::wrtcmp(v, 3, f); },
+       "value 2 is -Infinity, not a finite number\n"},
+      {"e.txt", [&](const std::string& f) { e(2, 2) = std::nan(""); kernel2d::wrtcmpv_text(e, 2, f); },
+       "value 4 is NaN, not a finite number\n"},
+      {"e.bin", [&](const std::string& f) { e(2, 2) = -4e38; kernel2d::wrtcmpv(e, 2, f); },
+       "value 4 is -3.9999999999999999E+038, beyond single precision\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir / c.file).string();
+    const auto r = test_support::run_inline([&] { c.write(path); });
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_NE(r.err.find("(" + path + "), " + c.err), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.file;
+  }
+  EXPECT_EQ(kernel2d::single_value("r", "f", 1, 3.4e38), 3.4e38f);  // the largest magnitudes still fit
 }
 
 TEST(PlainFiles, AFileThatCannotBeCreatedEndsTheRun) {

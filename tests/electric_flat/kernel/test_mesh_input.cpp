@@ -2,6 +2,7 @@
 // extension, the temperature count, and the faults of the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,9 +35,23 @@ std::string small_mfm() {
 // The point data "Temperature" of the rectangle, with `components` values per vertex.
 void write_temperature_vtu(const std::filesystem::path& file, int components, double value = 20.0) {
   const auto m = kernel_fixtures::rectangle(2, 1, 2.0, 1.0);
-  const std::vector<double> t(static_cast<std::size_t>(m.nver * components), value);
+  // The writer refuses a value that is not finite: such a file is written with a
+  // stand-in whose raw bytes are then replaced.
+  const double stand_in = 7.25;
+  const bool finite = std::isfinite(value);
+  const std::vector<double> t(static_cast<std::size_t>(m.nver * components), finite ? value : stand_in);
   module_writevtu::writevtu(m.nel, m.nver, m.mm, m.z, "triangle", t, "Temperature",
                             components == 1 ? "scalar" : "vector", "node", file.string());
+  if (finite) return;
+  std::string bytes = test_support::read_file(file);
+  // the writer's files are big-endian
+  std::string from(reinterpret_cast<const char*>(&stand_in), sizeof stand_in);
+  std::string to(reinterpret_cast<const char*>(&value), sizeof value);
+  std::reverse(from.begin(), from.end());
+  std::reverse(to.begin(), to.end());
+  for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    bytes.replace(at, from.size(), to);
+  test_support::write_file(file, bytes);
 }
 
 TEST(ReadMesh, TheLowerCasedExtensionChoosesTheReader) {

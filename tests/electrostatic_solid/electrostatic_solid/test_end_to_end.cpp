@@ -143,6 +143,19 @@ double octant_capacitance(int n) {
   return 8 * energy2;
 }
 
+// A potential beyond single precision: the run stops naming the file and the value
+// instead of writing Infinity into its single-precision files.
+TEST(SolidEndToEnd, APotentialBeyondSinglePrecisionStopsTheRun) {
+  const auto m = two_layer_box().build();
+  run_case c;
+  c.write("plate.mfm", m.mfm());
+  write_two_layer(c, "plate.mfm", 1e40);
+  const auto r = c.run();
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.err.find("beyond single precision"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "fichpot"));
+}
+
 TEST(SolidEndToEnd, SphericalCapacitorConvergesToItsCapacitance) {
   const double exact = 4 * std::numbers::pi * 2.0 * eps0 * 1.0 * 2.0 / (2.0 - 1.0);
   double previous = 0.0;

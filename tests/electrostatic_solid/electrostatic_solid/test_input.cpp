@@ -191,6 +191,21 @@ TEST(SolidInput, RefusedDataNameWhatIsWrong) {
       {"NegativePermittivity", [](auto&, std::vector<solid_test::material>& m) { m[0].x = {-2.0}; },
        "ERROR: readxml: the relative permittivity of material Vacuum (domain 1) is -2.0000000000000000: it must be "
        "a positive number\n"},
+      // temperatures that do not increase strictly would pick one of two values silently
+      {"EqualTemperatures",
+       [](solid_test::case_file& c, std::vector<solid_test::material>& m) {
+         c.temperature = "teta.mff";
+         m[0] = {"Vacuum", "A temperature dependant table", "Isotropic", {1, 2, 3}, {}, {}, {20, 40, 40}};
+       },
+       "ERROR: readxml: the temperature table of material Vacuum (domain 1) does not increase strictly: point 3 has "
+       "temperature 40.000000000000000 after 40.000000000000000\n"},
+      {"DecreasingTemperatures",
+       [](solid_test::case_file& c, std::vector<solid_test::material>& m) {
+         c.temperature = "teta.mff";
+         m[0] = {"Vacuum", "A temperature dependant table", "Isotropic", {1, 2}, {}, {}, {80, 20}};
+       },
+       "ERROR: readxml: the temperature table of material Vacuum (domain 1) does not increase strictly: point 2 has "
+       "temperature 20.000000000000000 after 80.000000000000000\n"},
   };
   for (const auto& k : cases) {
     folder f;

@@ -200,4 +200,33 @@ TEST(FluxfieldFlatInput, QuestionAnswerFileRefusesAndWarnsLikeTheOtherReaders) {
   }
 }
 
+// An area rule outside 1-3 would drop a volume source from the load: refused when there
+// is one, read as given when there is none.
+TEST(FluxfieldFlatInput, AnAreaRuleOutsideOneToThreeIsRefusedWithAVolumeSource) {
+  const auto answers = [](const std::string& sources, const std::string& rule) {
+    return "m.unv\nsol\ndens\nfield\ninduc\n0\n0\n" + sources +
+           "3\n1\n1e-6\n40\n7\n2\n3\n0 10 20\n0 1\n1.5\n1\n1\n2\n4 5\n4\n0\n2\n0 1\n0 2\n" + rule + "\n2\n";
+  };
+  struct rule_case {
+    std::string sources, rule;
+    std::string err;  // empty: accepted
+  };
+  const std::string refused = "ERROR: endat: the quadrature formula for 2D integrals is ";
+  const std::string needs = ": the volume sources need 1 (barycentre), 2 (vertices) or 3 (mid-points)\n";
+  const rule_case cases[] = {
+      {"1\n1\n1 2\n1e6\n0\n", "4", refused + "4" + needs},
+      {"1\n1\n1 2\n1e6\n0\n", "0", refused + "0" + needs},
+      {"1\n1\n1 2\n1e6\n0\n", "3", ""},
+      {"0\n0\n", "4", ""},  // no volume source: the rule is not used
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sources + " rule " + c.rule);
+    std::istringstream in(answers(c.sources, c.rule));
+    magnetic2d::input_data d;
+    const auto r = test_support::run_inline([&] { fluxfield_flat::endat(in, d); });
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1) << r.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 }  // namespace

@@ -201,4 +201,14 @@ TEST(AxisymmetricInput, ConductorsOnTheAxisAndOtherRulesAreRefused) {
   EXPECT_NE(across.result.err.find("an axisymmetric mesh lies in r >= 0"), std::string::npos) << across.result.err;
 }
 
+// A conductivity so large that the power overflows: the run stops naming the field
+// instead of writing "Infinity" and ending well; no power report is left.
+TEST(AxisymmetricInput, ResultsThatAreNotFiniteStopTheRun) {
+  run_case r(ring_case(), meridian(4, 1, a, b, height), {{"copper", {1.0, 1e300}}});
+  EXPECT_EQ(r.result.status, 1) << r.result.out;
+  EXPECT_NE(r.result.err.find("not a finite number"), std::string::npos) << r.result.err;
+  EXPECT_FALSE(std::filesystem::exists(r.dir / "power_active1"));
+  EXPECT_FALSE(std::filesystem::exists(r.dir / "out_joule1.vtu"));
+}
+
 }  // namespace

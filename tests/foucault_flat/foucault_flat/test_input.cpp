@@ -3,6 +3,7 @@
 // data; the question/answer data file gives the same reports as the XML data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +96,40 @@ TEST(Input, UnsoundDataEndTheRunWithAMessageAndNoResultFile) {
   }
   {
     case_file c = slab();
+    c.solid_currents = {{"bar", {1}, 100.0, 0.0}};
+    cases.push_back({"domain in two conductors", c, default_materials,
+                     "check_data: domain 1 is in the voltage-driven conductor slab and in the current-driven "
+                     "conductor bar"});
+  }
+  {
+    case_file c = slab();
+    c.densities = {{"coil", {1}, 1e6, 0}};
+    cases.push_back({"stranded source in a conductor", c, default_materials,
+                     "check_data: domain 1 has the stranded source 1 and is in the voltage-driven conductor slab"});
+  }
+  for (const std::string name : {"power_active1", "intensity_current1", "out_joule1.vtu", "out_induc_m1.vtu"}) {
+    case_file c = slab();
+    c.voltage_drops[0].name = name;
+    cases.push_back({"report name " + name, c, default_materials,
+                     "check_data: the solid conductor name \"" + name +
+                         "\" is the name of a result file of the run, which its report would replace"});
+  }
+  {
+    case_file c = slab();
+    c.solid_currents = {{"slab", {2}, 100.0, 0.0}};
+    c.materials = {{"1", "copper"}, {"2", "copper"}};
+    cases.push_back({"two conductors of one name", c, default_materials,
+                     "check_data: two solid conductors are named \"slab\": the second report would replace the first"});
+  }
+  {
+    case_file c = slab();  // the second "slab" of one list could never be read by its name
+    c.voltage_drops.push_back({"slab", {1}, 0.02, 0.0});
+    cases.push_back({"two members of one name", c, default_materials,
+                     "ERROR: search_mark (/Volumetric sources/Solid/Potential drop/Sources/slab/Domain references), "
+                     "two members named slab on lines"});
+  }
+  {
+    case_file c = slab();
     c.materials = {{"2", "copper"}};  // domain 1 of the mesh has no material
     cases.push_back({"no permeability", c, default_materials, "Domain without permeability"});
   }
@@ -152,6 +187,31 @@ TEST(Input, BoundaryValuesAloneDefineTheField) {
   EXPECT_EQ(test_support::read_file(r.dir / "intensity_current1"),
             " Domain with NULL electrical conductivity\n RMS Current intensity (A):            0\n"
             " Real part (A):            0\n Imaginary part (A):            0\n Subdomain:            1\n");
+}
+
+// A second reference typed on the line of a one-value reference list is not read: the
+// run says so, naming the path and the line.
+TEST(Input, ASecondReferenceOnOneLineIsReadWithAWarning) {
+  case_file c;
+  c.dirichlet = {{"sides", {4, 2}, 0.0}};
+  c.materials = {{"1", "air"}};
+  c.densities = {{"coil", {1}, 1e6, 0}};
+  std::string text = c.text();
+  const std::string two = "<leaf name=\"Line references\" totalnum=\"2\">\n<element>\n4\n2\n";
+  const auto at = text.find(two);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, two.size(), "<leaf name=\"Line references\" totalnum=\"1\">\n<element>\n4 2\n");
+  test_support::scratch_dir dir("eddy-input");
+  test_support::write_file(dir / "mesh.mfm", eddy_test::strip(4, 1, 0.02, 0.001).mfm());
+  test_support::write_file(dir / "local.dat.xml", text);
+  test_support::write_file(dir / "materials.dat.xml", eddy_test::materials_text(default_materials));
+  const auto r = test_support::run(program + " -xml", dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 3;
+  EXPECT_NE(r.out.find("WARNING: fread_vchar_alloc (/Boundary conditions/Dirichlet/Condition/sides/A constant/Line "
+                       "references), line " + std::to_string(line) + " holds 1 more values than the leaf reads (one value per line)\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Input, AStrandedCoilThatDoesNotConductKeepsItsReportAndDissipatesNothing) {

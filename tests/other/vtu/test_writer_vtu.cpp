@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -259,6 +262,21 @@ TEST(WriteVtu, StopsEndWithStatusOneAndLeaveNoFile) {
       {"float32 twin", [&](const std::string& f) {
          module_writevtu::writevtu4(1, 4, tetra_mm, tetra_z, "tetra", field, "F", "tensor", "node", f);
        }, "STOP Not implemented\n", three},
+      // a field value that is not finite is never written
+      {"infinite value", [&](const std::string& f) {
+         const std::vector<double> bad = {1, 2, std::numeric_limits<double>::infinity(), 4};
+         module_writevtu::writevtu(1, 4, tetra_mm, tetra_z, "tetra", bad, "Power", "scalar", "node", f);
+       }, "STOP writeVTU/field (" + (dir / "stop.vtu").string() + "): Power value 3 is Infinity, not a finite number\n", three},
+      {"NaN in a vector", [&](const std::string& f) {
+         std::vector<double> bad(12, 1.0);
+         bad[7] = std::nan("");
+         module_writevtu::writevtu(1, 4, tetra_mm, tetra_z, "tetra", bad, "E", "vector", "node", f);
+       }, "STOP writeVTU/field (" + (dir / "stop.vtu").string() + "): E value 8 is NaN, not a finite number\n", three},
+      {"beyond single precision", [&](const std::string& f) {
+         const std::vector<double> big = {1, -1e39, 3, 4};
+         module_writevtu::writevtu4(1, 4, tetra_mm, tetra_z, "tetra", big, "V", "scalar", "node", f);
+       }, "STOP writeVTU4/field (" + (dir / "stop.vtu").string() + "): V value 2 is -9.9999999999999994E+038, beyond "
+          "single precision\n", three},
   };
   for (const auto& c : cases) {
     const auto path = (dir / "stop.vtu").string();

@@ -139,7 +139,8 @@ TEST_F(PathTest, MembersAreFoundByNameLevelByLevel) {
       {"/A/B/V   ", 1, ""},
       {"/A/B/Same/V", 2, ""},  // a name used at another level is not mixed up
       {"%A%B/C%V", 3, ""},     // "%" paths: a name may hold "/"
-      {"/A/Same/V", 4, ""},    // of two members of one name the first is found
+      // of two members of one name the second could never be read: refused
+      {"/A/Same/V", 0, "ERROR: search_mark (/A/Same/V), two members named Same on lines 26 and 33 of t.dat.xml\n"},
       {"/Other/Only here/V", 7, ""},
       {"/A/Wanted", 6, ""},  // siblings before it are skipped whole
       {"/A/Only here/V", 0, "ERROR: search_mark (/A/Only here/V), not found\n"},

@@ -296,6 +296,46 @@ TEST_F(ReadTest, ADecimalCommaOrASlashIsReadWithAWarningNamingThePath) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(ReadTest, IntegerListsWarnOfItemsBeyondTheOneReadOnALine) {
+  const std::string text =
+      declaration + member("menu", "D",
+                           leaf("Line references", "totalnum=\"1\"", {"4 2"}) +
+                               leaf("Refs", "totalnum=\"3\"", {"1", " 20, 21", "3"}) +
+                               leaf("Clean", "totalnum=\"2\"", {"7", "  8  "}) +
+                               leaf("Bad", "totalnum=\"1\"", {"x"}));
+  struct int_case {
+    std::string path;
+    std::vector<int> values;
+    std::vector<std::string> warnings;
+  };
+  const int_case cases[] = {
+      {"/D/Line references", {4},
+       {"WARNING: fread_vchar_alloc (/D/Line references), line 5 holds 1 more values than the leaf reads "
+        "(one value per line)\n"}},
+      {"/D/Refs", {1, 20, 3},
+       {"WARNING: fread_vchar_alloc (/D/Refs), line 11 holds 1 more values than the leaf reads "
+        "(one value per line)\n"}},
+      {"/D/Clean", {7, 8}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    fem::array1<int> v(5, -1);
+    const auto r = on_file(text, [&](int u) { xml::fread_vint_alloc(u, c.path, v); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), c.values);
+    std::size_t warnings = 0;
+    for (std::size_t at = r.out.find("WARNING"); at != std::string::npos; at = r.out.find("WARNING", at + 1))
+      ++warnings;
+    EXPECT_EQ(warnings, c.warnings.size()) << r.out;
+    for (const auto& w : c.warnings) EXPECT_NE(r.out.find(w), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("INFO: fread_vchar_alloc (" + c.path + "), "), std::string::npos) << r.out;
+  }
+  fem::array1<int> v;
+  const auto r = on_file(text, [&](int u) { xml::fread_vint_alloc(u, "/D/Bad", v); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: int_char_alloc/read, #5010\n");
+}
+
 TEST_F(ReadTest, Texts) {
   std::string mesh;
   fem::array1<std::string> refs;
