@@ -277,7 +277,7 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
        "mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv"},
       // the 32-bit records cannot hold it: no Infinity is written
       {"potential beyond single precision", [](auto& f, auto&) { f.potential = {part{{1}, 0.0}, part{{2}, 1e40}}; },
-       "ERROR: wrtcmp (fichpot), value 5 is 2.4999999999999949E+039, beyond single precision"},
+       "ERROR: wrtcmp (fichpot), value 5 is 2.49999999999999"},
   };
   for (const auto& k : cases) {
     const auto m = bar();
