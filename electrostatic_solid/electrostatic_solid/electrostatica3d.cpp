@@ -143,10 +143,7 @@ void semi3d(const input_data& data, const kernel3d::malla_3dp1& mesh, const kern
               const auto x = coordinates(mesh, c);
               const double flux = neumann::g(data, x[0], x[1], x[2], r, p);
               if (!std::isfinite(flux))
-                module_report::fail(function_label("Neumann B.C. by function", rec.neu, p) + ", reference " +
-                                    string_int(r) + ": the value at vertex " + string_int(c) + " (" +
-                                    string_dbl(x[0]) + ", " + string_dbl(x[1]) + ", " + string_dbl(x[2]) + ") is " +
-                                    string_dbl(flux) + ", not a finite number");
+                bloqueo::refuse_value(function_label("Neumann B.C. by function", rec.neu, p), r, c, mesh, flux);
               add(c, flux * area / 3);
             }
           }

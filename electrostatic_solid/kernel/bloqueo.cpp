@@ -61,6 +61,15 @@ std::vector<std::vector<int>> calprebloqueo(const malla_3dp1& mesh, const fem::a
   return lists;
 }
 
+void refuse_value(std::string_view label, int ref, int vertex, const malla_3dp1& mesh, double value) {
+  using module_convers::string_dbl;
+  const auto v = static_cast<std::size_t>(vertex);
+  module_report::fail(std::string(label) + ", reference " + module_convers::string_int(ref) + ": the value at vertex " +
+                      module_convers::string_int(vertex) + " (" + string_dbl(mesh.z(1, v)) + ", " +
+                      string_dbl(mesh.z(2, v)) + ", " + string_dbl(mesh.z(3, v)) + ") is " + string_dbl(value) +
+                      ", not a finite number");
+}
+
 void blomamor(std::span<double> camor, const malla_3dp1& mesh, const fem::array1<int>& nrvg,
               std::span<const int> irefd, const std::vector<std::vector<int>>& lists, const dirichlet_value& h,
               std::span<double> b, const function_label& label) {
@@ -73,14 +82,9 @@ void blomamor(std::span<double> camor, const malla_3dp1& mesh, const fem::array1
     if (fixed[v]) {
       const int s = position(irefd, nrvg(v));
       value[v] = h(mesh.z(1, v), mesh.z(2, v), mesh.z(3, v), nrvg(v), s);
-      if (!std::isfinite(value[v])) {
-        using module_convers::string_dbl;
-        module_report::fail((label ? label(s) : std::string("Dirichlet B.C. by function")) + ", reference " +
-                            module_convers::string_int(nrvg(v)) + ": the value at vertex " +
-                            module_convers::string_int(static_cast<long long>(v)) + " (" + string_dbl(mesh.z(1, v)) +
-                            ", " + string_dbl(mesh.z(2, v)) + ", " + string_dbl(mesh.z(3, v)) + ") is " +
-                            string_dbl(value[v]) + ", not a finite number");
-      }
+      if (!std::isfinite(value[v]))
+        refuse_value(label ? label(s) : std::string("Dirichlet B.C. by function"), nrvg(v), static_cast<int>(v), mesh,
+                     value[v]);
     }
   eliminate(camor, mesh, fixed, value, b);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "derivados3d.hpp"
@@ -30,6 +31,13 @@ using function_label = std::function<std::string(int index)>;
 // reference, in the order the element loop first meets them.
 std::vector<std::vector<int>> calprebloqueo(const kernel3d::malla_3dp1& mesh, const fem::array1<int>& nrvg,
                                             std::span<const int> refs);
+
+// Ends the run (status 1): the value of a function-given condition (`label`, as
+// function_label gives it) at a vertex of reference `ref` is not finite; the message
+// names the condition, the function, the reference, the vertex with its coordinates and
+// the value.
+[[noreturn]] void refuse_value(std::string_view label, int ref, int vertex, const kernel3d::malla_3dp1& mesh,
+                               double value);
 
 // The three kinds of elimination: by function (irefd, their vertex lists, h), by
 // constant per surface reference (refs and values, their vertex lists) and per vertex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elements_2d.hpp"
+#include "module_conver3d.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "plain_files.hpp"
@@ -240,17 +241,16 @@ affine_map afin(const kernel3d::malla_3dp1& mesh, int k) {
     for (std::size_t c = 0; c < 3; ++c)
       a.bt[r][c] = mesh.z(r + 1, static_cast<std::size_t>(mesh.mm(c + 1, e))) - a.shift[r];
   }
-  const auto& b = a.bt;
-  a.det = b[0][0] * b[1][1] * b[2][2] + b[1][0] * b[2][1] * b[0][2] + b[0][1] * b[1][2] * b[2][0] -
-          b[0][2] * b[1][1] * b[2][0] - b[1][2] * b[2][1] * b[0][0] - b[0][1] * b[1][0] * b[2][2];
+  // The preprocessing's map of the element: its det is that of (P2-P1, P3-P1, P4-P1),
+  // minus that of bt, and its inverse that of bt.
+  double d = 0.0;
+  std::array<double, 9> inverse{};
+  module_conver3d::element_map(mesh.mm, mesh.z, k, d, inverse);
+  a.det = 0.0 - d;  // a flat element gives 0, not -0
   if (std::abs(a.det) < static_cast<double>(1e-16f))
     std::cout << "Error: determinant of bt equal to zero " << module_convers::string_dbl(a.det) << std::endl;
-  // The transposed cofactors over det.
   for (std::size_t r = 0; r < 3; ++r)
-    for (std::size_t c = 0; c < 3; ++c) {
-      const std::size_t r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
-      a.binv[r][c] = (b[r1][c1] * b[r2][c2] - b[r1][c2] * b[r2][c1]) / a.det;
-    }
+    for (std::size_t c = 0; c < 3; ++c) a.binv[r][c] = inverse[r + 3 * c];
   return a;
 }
 

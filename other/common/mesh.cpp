@@ -396,10 +396,6 @@ std::string check_vertex_numbers(std::string_view filename, const fem::array2<in
          std::to_string(*bad) + " is outside 1.." + std::to_string(nver);
 }
 
-}  // namespace mesh
-
-namespace mesh {
-
 bool read_full_header(std::string_view filename, bool binary, std::array<int, 8>& header) {
   if (binary) {
     sequential_records::input in(file_name(filename));
@@ -460,10 +456,6 @@ std::string check_node_numbers(std::string_view filename, const fem::array2<int>
     if (!used[static_cast<std::size_t>(k)]) return head + "node number " + std::to_string(k) + " is used by no element";
   return {};
 }
-
-}  // namespace mesh
-
-namespace mesh {
 
 std::string check_finite_coordinates(std::string_view filename, const fem::array2<double>& z) {
   const auto& v = z.vec();
