@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "command_line.hpp"
 #include "conductors.hpp"
 #include "functions.hpp"
 #include "magnetostatics.hpp"
@@ -29,6 +30,7 @@ void read_data(std::span<const std::string> args, input_data& data) {
     module_report::halt();
   }
   if (module_convers::trim(args[0]) == "-xml") {
+    kernel2d::warn_unused_arguments(args.subspan(1));
     readxml(data);
     return;
   }

@@ -10,11 +10,27 @@ namespace {
 
 using sparse_aux::free_line;
 
+// The way to meshes this program reads, for a file that is not one.
+constexpr std::string_view mesh_advice =
+    "write both meshes from a mesh generator's tetrahedral .msh with scripts/mesh-foucault-solid "
+    "(docs/formats.md, \"The two meshes of foucault_solid\")";
+
+// The header of one mesh; on a failure, the line names the file and the reason (and,
+// for a file that opens but is no mfm mesh, the way to one).
+bool read_header(const std::string& file, mesh::mfm_mesh& m, std::string_view which) {
+  std::string why;
+  const int status = mesh::mesh_read_header(file, m, &why);
+  if (status == 0) return true;
+  if (status != mesh::open_failed) why += "; " + std::string(mesh_advice);
+  free_line(std::cout, "ERROR reading " + std::string(which) + " mesh: " + why);
+  return false;
+}
+
 // The kind of one mesh against what the formulation needs: nodes numbered apart from
 // the vertices, three dimensions, (lnn, lnv, lne, lnf) as expected. Each failing item
 // writes its lines; returns the number of problems.
-int mesh_kind_problems(const mesh::mfm_mesh& h, std::string_view which, const std::array<int, 4>& expected,
-                       std::string_view elements) {
+int mesh_kind_problems(const mesh::mfm_mesh& h, const std::string& file, std::string_view which,
+                       const std::array<int, 4>& expected, std::string_view elements) {
   auto& out = std::cout;
   const std::string prefix = "ERROR: " + std::string(which) + " mesh: ";
   int problems = 0;
@@ -33,7 +49,12 @@ int mesh_kind_problems(const mesh::mfm_mesh& h, std::string_view which, const st
               expected[3]);
     ++problems;
   }
-  if (problems > 0) free_line(out, prefix + std::string(elements) + " elements required");
+  if (problems > 0) {
+    free_line(out, prefix + std::string(elements) + " elements required");
+    const std::array<int, 8> header{h.nel, h.nnod, h.nver, h.dim, h.lnn, h.lnv, h.lne, h.lnf};
+    free_line(out, "ERROR: " + std::string(which) + " mesh " + file + " holds " + mesh::kind_of(header) + "; " +
+                       std::string(mesh_advice));
+  }
   return problems;
 }
 
@@ -50,16 +71,10 @@ bool comprueba(const globales::state& g) {
     return false;
   }
   mesh::mfm_mesh total, diel;
-  if (mesh::mesh_read_header(g.filenamecond, total) != 0) {
-    free_line(out, "ERROR reading total mesh");
-    return false;
-  }
-  if (mesh::mesh_read_header(g.filenamediel, diel) != 0) {
-    free_line(out, "ERROR reading dielectric mesh");
-    return false;
-  }
-  int problems = mesh_kind_problems(total, "total", {6, 4, 6, 4}, "Nedelec");
-  problems += mesh_kind_problems(diel, "dielectric", {4, 4, 6, 4}, "Raviart-Thomas");
+  if (!read_header(g.filenamecond, total, "total")) return false;
+  if (!read_header(g.filenamediel, diel, "dielectric")) return false;
+  int problems = mesh_kind_problems(total, g.filenamecond, "total", {6, 4, 6, 4}, "Nedelec");
+  problems += mesh_kind_problems(diel, g.filenamediel, "dielectric", {4, 4, 6, 4}, "Raviart-Thomas");
   if (problems > 0) return false;
 
   for (int i = 0; i < g.num_inputs; ++i)

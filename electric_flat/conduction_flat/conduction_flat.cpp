@@ -3,8 +3,10 @@
 #include <iostream>
 #include <vector>
 
+#include "command_line.hpp"
 #include "elements_2d.hpp"
 #include "mesh_input.hpp"
+#include "module_convers.hpp"
 #include "readers.hpp"
 #include "results.hpp"
 #include "run_files.hpp"
@@ -15,10 +17,15 @@ namespace conduction_flat {
 
 void run(std::span<const std::string> args, std::istream& dialogue) {
   input_data data;
-  if (args.empty())
+  if (args.empty()) {
     endat(dialogue, data);
-  else
+  } else {
+    // Any argument selects the fixed files; a first "-xml" is the documented form.
+    const bool xml_first = module_convers::trim(args.front()) == "-xml";
+    kernel2d::warn_unused_arguments(args.subspan(xml_first ? 1 : 0),
+                                    std::string(kernel2d::fixed_data_file) + " and materials.dat.xml");
     readxml(data);
+  }
   check_data(data);
 
   kernel2d::malla_2dp1 mesh;

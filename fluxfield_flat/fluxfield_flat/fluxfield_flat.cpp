@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "command_line.hpp"
 #include "comprobaciones.hpp"
 #include "magnetic_input.hpp"
 #include "mesh_input.hpp"
@@ -80,6 +81,7 @@ void read_data(std::span<const std::string> args, magnetic2d::input_data& data) 
   if (args.empty()) return;
   if (args[0].size() > 300) fail_to_stderr("fluxfield_flat: the first command argument cannot be read");
   if (module_convers::trim(args[0]) == "-xml") {
+    kernel2d::warn_unused_arguments(args.subspan(1));
     readxml(data);
     return;
   }

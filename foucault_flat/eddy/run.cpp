@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "command_line.hpp"
 #include "eddy.hpp"
 #include "mesh_input.hpp"
 #include "module_convers.hpp"
@@ -23,6 +24,7 @@ input_data read_data(std::span<const std::string> args, bool axisymmetric) {
       module_report::halt();
     }
     if (module_convers::trim(first) == "-xml") {
+      kernel2d::warn_unused_arguments(args.subspan(1));
       readxml(data, axisymmetric);
     } else {
       std::ifstream file(first);

@@ -1,9 +1,11 @@
 #include "mesh.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -164,6 +166,9 @@ int fail(int code, std::string_view routine, std::string_view filename, std::str
   return code;
 }
 
+// The system's reason for an open that failed (errno cleared before the open).
+std::string open_reason() { return errno != 0 ? std::strerror(errno) : std::string(); }
+
 // The detail of a failed text read: a real out of range, a value left unset or text
 // that is not a number is named with its line.
 std::string text_detail(int status, long long line) {
@@ -251,8 +256,9 @@ class line_writer {
 int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* message) {
   constexpr std::string_view routine = "mesh_read";
   mesh_free(mesh_data);
+  errno = 0;
   std::ifstream in(file_name(filename));
-  if (!in.is_open()) return fail(open_failed, routine, filename, message);
+  if (!in.is_open()) return fail(open_failed, routine, filename, message, open_reason());
   mfm_mesh& m = mesh_data;
   long long line = 0;
   if (const int status = read_header(in, m, line); status != 0)
@@ -275,8 +281,9 @@ int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* messa
 int mesh_read_unformatted(std::string_view filename, mfm_mesh& mesh_data, std::string* message) {
   constexpr std::string_view routine = "mesh_read_unformatted";
   mesh_free(mesh_data);
+  errno = 0;
   sequential_records::input in(file_name(filename));
-  if (!in.is_open()) return fail(open_failed, routine, filename, message);
+  if (!in.is_open()) return fail(open_failed, routine, filename, message, open_reason());
   mfm_mesh& m = mesh_data;
   sequential_records::record r;
   int header[8] = {};
@@ -297,12 +304,16 @@ int mesh_read_unformatted(std::string_view filename, mfm_mesh& mesh_data, std::s
   return check_read(routine, filename, m, message);
 }
 
-int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data) {
+int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data, std::string* message) {
+  constexpr std::string_view routine = "mesh_read_header";
   mesh_free(mesh_data);
+  errno = 0;
   std::ifstream in(file_name(filename));
-  if (!in.is_open()) return open_failed;
+  if (!in.is_open()) return fail(open_failed, routine, filename, message, open_reason());
   long long line = 0;
-  return read_header(in, mesh_data, line) == 0 ? ok : header_read_failed;
+  if (const int status = read_header(in, mesh_data, line); status != 0)
+    return fail(header_read_failed, routine, filename, message, text_detail(status, line));
+  return ok;
 }
 
 int mesh_write(std::string_view filename, const mfm_mesh& mesh_data) {
@@ -423,15 +434,19 @@ std::string kind_text(int dim, int lnv) {
 
 }  // namespace
 
-std::string kind_mismatch(const std::array<int, 8>& header, int dim, int lnv) {
-  const int nnod = header[1], nver = header[2], found_dim = header[3], found_lnv = header[5];
-  if (found_dim == dim && found_lnv == lnv && nnod == nver) return {};
+std::string kind_of(const std::array<int, 8>& header) {
+  const int nnod = header[1], nver = header[2], dim = header[3], lnv = header[5];
   // Nodes other than the vertices: edges, faces or higher-order points.
   const std::string nodes = nnod != nver ? " whose nodes are not their vertices" : "";
-  return "the file holds a mesh of " + kind_text(found_dim, found_lnv) + nodes + " (dimension " + std::to_string(found_dim) +
-         ", " + std::to_string(found_lnv) + " vertices per element, " + std::to_string(nnod) + " nodes for " +
-         std::to_string(nver) + " vertices); this program reads a mesh of " + kind_text(dim, lnv) + " (dimension " +
-         std::to_string(dim) + ", " + std::to_string(lnv) + " vertices per element, nodes = vertices)";
+  return "a mesh of " + kind_text(dim, lnv) + nodes + " (dimension " + std::to_string(dim) + ", " +
+         std::to_string(lnv) + " vertices per element, " + std::to_string(nnod) + " nodes for " +
+         std::to_string(nver) + " vertices)";
+}
+
+std::string kind_mismatch(const std::array<int, 8>& header, int dim, int lnv) {
+  if (header[3] == dim && header[5] == lnv && header[1] == header[2]) return {};
+  return "the file holds " + kind_of(header) + "; this program reads a mesh of " + kind_text(dim, lnv) +
+         " (dimension " + std::to_string(dim) + ", " + std::to_string(lnv) + " vertices per element, nodes = vertices)";
 }
 
 std::string check_node_numbers(std::string_view filename, const fem::array2<int>& nn, int nnod) {

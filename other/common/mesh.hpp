@@ -72,8 +72,9 @@ int mesh_read(std::string_view filename, mfm_mesh& mesh_data, std::string* messa
 int mesh_read_unformatted(std::string_view filename, mfm_mesh& mesh_data,
                           std::string* message = nullptr);
 // Releases the arrays, then reads the eight header integers of a text mesh file.
-// Codes 0, 1, 2, 10.
-int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data);
+// Codes 0, 1, 2, 10. On a failure, `message` (when given) receives a line naming the
+// file and the fault (for an open, the system's reason), as mesh_read's.
+int mesh_read_header(std::string_view filename, mfm_mesh& mesh_data, std::string* message = nullptr);
 // Writes the record as a text mesh file (replaced when it exists); coordinates with
 // 17 significant digits, so that mesh_read gives them back bit for bit.
 // Codes 0, 1, 5, 6, 7, 10.
@@ -98,6 +99,9 @@ std::string mesh_error_string(int code);
 // its first line (record) holds them all; false for a shorter header, the counts-only
 // form some files keep ("nel nver").
 bool read_full_header(std::string_view filename, bool binary, std::array<int, 8>& header);
+// What a header (nel nnod nver dim lnn lnv lne lnf) declares, e.g. "a mesh of triangles
+// (dimension 2, 3 vertices per element, 4 nodes for 4 vertices)".
+std::string kind_of(const std::array<int, 8>& header);
 // Readers that take one kind of mesh only: empty when the header (nel nnod nver dim lnn
 // lnv lne lnf) declares elements of dimension `dim` with `lnv` vertices and as many
 // nodes as vertices, otherwise what it declares and what is read, e.g. "the file holds

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -459,7 +460,9 @@ int fopen(std::string_view filename) {
     status = errno > 0 ? errno : ENOENT;
   else if (std::filesystem::is_directory(name, ec))
     status = EISDIR;
-  if (status != 0) module_report::fail("fopen, #" + string_int(status));
+  // The name and the system's reason on the line: the INFO line above may be far up.
+  if (status != 0)
+    module_report::fail("fopen (" + name + ": " + std::strerror(status) + "), #" + string_int(status));
 
   xml_file f;
   f.name = name;

@@ -50,7 +50,7 @@ int fopen(std::span<const std::string> args);
 int fopen(int argc, const char* const* argv);
 // Opens the named file (cut to 260 characters), e.g. the materials database. An
 // all-blank name ends the run with "fopen, filename is empty", a file that cannot be
-// opened with "fopen, #" and the status.
+// opened with "fopen (<name>: <system's reason>), #" and the status.
 int fopen(std::string_view filename);
 
 // Closes the unit (nothing happens for a unit that is not open).

@@ -117,6 +117,32 @@ void check(const test_support::vtk_grid& g, const expected_number& n) {
   EXPECT_GT(matched, 0u) << "no vertex where " << n.where << "\n" << n.row;
 }
 
+// Runs the example in a scratch copy with the README's program and `arguments`, checks
+// the README's numbers, and returns what the program wrote.
+test_support::run_result run_and_check(const std::string& name, const readme& r, const std::string& arguments) {
+  const fs::path source = examples_dir / name;
+  const auto programs = built_programs();
+  const auto program = programs.find(r.program);
+  if (program == programs.end()) {
+    ADD_FAILURE() << "the README runs " << r.program << ", which is not built";
+    return {};
+  }
+  test_support::scratch_dir dir("example");
+  fs::copy(source, dir.path(), fs::copy_options::recursive);
+  const auto run = test_support::run("'" + program->second + "'" + arguments, dir.path());
+  if (run.status != 0) {
+    ADD_FAILURE() << run.out << run.err;
+    return run;
+  }
+  std::map<std::string, test_support::vtk_grid> grids;
+  for (const auto& n : r.numbers) {
+    SCOPED_TRACE(name + ": " + n.file);
+    if (!grids.count(n.file)) grids[n.file] = test_support::read_vtk(dir / n.file);
+    check(grids[n.file], n);
+  }
+  return run;
+}
+
 class Example : public testing::TestWithParam<std::string> {};
 
 TEST_P(Example, GivesTheNumbersOfItsReadme) {
@@ -124,29 +150,46 @@ TEST_P(Example, GivesTheNumbersOfItsReadme) {
   const auto r = read_readme(source / "README.md");
   ASSERT_FALSE(r.program.empty()) << source << "/README.md has no line \"Run: `program arguments`\"";
   ASSERT_FALSE(r.numbers.empty()) << source << "/README.md has no \"## Expected numbers\" table";
-  const auto programs = built_programs();
-  const auto program = programs.find(r.program);
-  ASSERT_NE(program, programs.end()) << "the README runs " << r.program << ", which is not built";
-
-  test_support::scratch_dir dir("example");
-  fs::copy(source, dir.path(), fs::copy_options::recursive);
-  const auto run = test_support::run("'" + program->second + "'" + r.arguments, dir.path());
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-
-  std::map<std::string, test_support::vtk_grid> grids;
-  for (const auto& n : r.numbers) {
-    SCOPED_TRACE(GetParam() + ": " + n.file);
-    if (!grids.count(n.file)) grids[n.file] = test_support::read_vtk(dir / n.file);
-    check(grids[n.file], n);
-  }
+  run_and_check(GetParam(), r, r.arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, Example, testing::ValuesIn(split(FEM_EXAMPLES, ',')),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (auto& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+// The programs that always read local.dat.xml in their XML mode: a path after "-xml"
+// changes nothing but a warning line naming it, and the run gives the same numbers.
+const std::map<std::string, std::string> fixed_data_files = {
+    {"conduction_flat", "local.dat.xml and materials.dat.xml"},
+    {"fluxfield_flat", "local.dat.xml"},
+    {"fluxfield_flat_voltage", "local.dat.xml"},
+    {"foucault_flat", "local.dat.xml"},
+    {"foucault_axi", "local.dat.xml"},
+};
+
+std::vector<std::string> examples_of_fixed_data_files() {
+  std::vector<std::string> names;
+  for (const auto& name : split(FEM_EXAMPLES, ','))
+    if (fixed_data_files.count(read_readme(examples_dir / name / "README.md").program)) names.push_back(name);
+  return names;
+}
+
+class FixedDataFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(FixedDataFile, APathAfterXmlIsNamedInAWarningAndNotRead) {
+  const auto r = read_readme(examples_dir / GetParam() / "README.md");
+  ASSERT_EQ(trim(r.arguments), "-xml");
+  const auto run = run_and_check(GetParam(), r, " -xml other.dat.xml");
+  EXPECT_NE(run.out.find("WARNING: the argument \"other.dat.xml\" is not used: this program reads its data from " +
+                         fixed_data_files.at(r.program) + "\n"),
+            std::string::npos)
+      << run.out;
+}
+
+std::string test_name(const testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (auto& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, Example, testing::ValuesIn(split(FEM_EXAMPLES, ',')), test_name);
+INSTANTIATE_TEST_SUITE_P(Bundled, FixedDataFile, testing::ValuesIn(examples_of_fixed_data_files()), test_name);
 
 }  // namespace

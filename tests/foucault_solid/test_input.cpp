@@ -185,11 +185,59 @@ TEST_F(Input, BothMeshKindsAreExamined) {
 TEST_F(Input, NoDataFileAndNoBuiltInMeshes) {
   const auto r = run({});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, " time: start\n ERROR reading total mesh\n");
+  EXPECT_EQ(r.out,
+            " time: start\n ERROR reading total mesh: mesh_read_header (malla3dtotal.mfm), #1: error opening mesh "
+            "file: No such file or directory\n");
   EXPECT_EQ(r.err, "Input data check failed\n");
   const auto missing = run({"-xml"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_TRUE(missing.err.starts_with("ERROR: fopen, #")) << missing.err;
+  EXPECT_EQ(missing.err, "ERROR: fopen (local.dat.xml: No such file or directory), #2\n");
+}
+
+// A mesh file the check cannot use is named with the reason; one that is no mesh of
+// this program's kind, with the way to make one.
+struct mesh_file_case {
+  const char* what;
+  std::function<void()> write;
+  std::string out;  // expected within standard output
+  std::string total = "total.mfm";  // the total mesh the data file names
+};
+
+TEST_F(Input, MeshFilesAreNamedWithWhatIsWrong) {
+  const std::string advice =
+      "; write both meshes from a mesh generator's tetrahedral .msh with scripts/mesh-foucault-solid "
+      "(docs/formats.md, \"The two meshes of foucault_solid\")\n";
+  const mesh_file_case cases[] = {
+      {"missing total mesh", [] { std::filesystem::remove("total.mfm"); },
+       " ERROR reading total mesh: mesh_read_header (total.mfm), #1: error opening mesh file: No such file or "
+       "directory\n"},
+      {"missing dielectric mesh", [] { std::filesystem::remove("diel.mfm"); },
+       " ERROR reading dielectric mesh: mesh_read_header (diel.mfm), #1: error opening mesh file: No such file or "
+       "directory\n"},
+      {"a mesh generator's file", [] { test_support::write_file("wire.msh", "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n"); },
+       " ERROR reading total mesh: mesh_read_header (wire.msh), #2: error reading mesh file header: a value that is "
+       "not a number on line 1" + advice,
+       "wire.msh"},
+      {"a mesh of triangles",
+       [] { test_support::write_file("total.mfm", "2 4 4 2 3 3 3 0\n1 2 3 1 3 4\n1 0 2 0 3 4\n1 1 1 1 1 1\n0 0 1 0 1 1 0 1\n5 7\n"); },
+       " ERROR: total mesh total.mfm holds a mesh of triangles (dimension 2, 3 vertices per element, 4 nodes for 4 "
+       "vertices)" + advice},
+      {"a dielectric mesh without face numbers", [] { test_support::write_file("diel.mfm", header_only(6, 6, 4)); },
+       " ERROR: dielectric mesh: nnod == nver\n ERROR: dielectric mesh: Raviart-Thomas elements required\n"
+       " ERROR: dielectric mesh diel.mfm holds a mesh of tetrahedra (dimension 3, 4 vertices per element, 6 nodes "
+       "for 6 vertices)" + advice},
+  };
+  for (const auto& c : cases) {
+    fs_test::write_meshes("total.mfm", "diel.mfm");
+    case_file data;
+    data.total = c.total;
+    write_case(data);
+    c.write();
+    const auto r = run();
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.err, "Input data check failed\n") << c.what;
+  }
 }
 
 // The built-in data set lists no boundary component: refused before any assembly.

@@ -155,7 +155,7 @@ TEST(ConductionReadxml, FaultsOfTheFilesEndTheRunWithStatusOne) {
        "ERROR: readxml: missing Electrical conductivity type for material"},
       {"unknown constant form", {anisotropic}, true,
        "ERROR: readxml: Case not implemented."},
-      {"no materials database", copper, false, "ERROR: fopen, #"},
+      {"no materials database", copper, false, "ERROR: fopen (materials.dat.xml: No such file or directory), #2\n"},
   };
   for (const auto& f : faults) {
     case_file c;

@@ -175,13 +175,19 @@ TEST(ConductionFlat, TheDialogueGivesTheFilesOfTheDataFile) {
   }
 }
 
+// Every argument but a first "-xml" is passed over, and said so.
 TEST(ConductionFlat, AnyArgumentReadsLocalDatXml) {
   case_file c = bar_case();
   c.currents = {{"feed", {2}, 2.0, 0.01}};
-  const run_case r(c, {dc_test::isotropic("resistor", 5.0)}, {}, "some/other.xml");
+  const run_case r(c, {dc_test::isotropic("resistor", 5.0)}, {}, "some/other.xml -xml");
   EXPECT_EQ(r.result.status, 0) << r.result.err;
+  EXPECT_NE(r.result.out.find("WARNING: the argument \"some/other.xml\" is not used: this program reads its data "
+                              "from local.dat.xml and materials.dat.xml\nWARNING: the argument \"-xml\" is not used"),
+            std::string::npos)
+      << r.result.out;
   EXPECT_NE(r.result.out.find("fopen (xmlfile), local.dat.xml"), std::string::npos);
   EXPECT_TRUE(r.exists("fichsol.vtu"));
+  EXPECT_FALSE(r.exists("OUTPUT"));
 }
 
 // A table conductivity sigma(T) = 1 + T / 10 under a uniform 40 degrees: the fed bar

@@ -388,7 +388,10 @@ TEST_F(MeshFile, HeaderReadFreeAndClear) {
   EXPECT_EQ(m.lne, 3);
   EXPECT_FALSE(m.mm.allocated());  // arrays released
   EXPECT_FALSE(m.z.allocated());
-  EXPECT_EQ(mesh::mesh_read_header(path("none.mfm"), m), 1);
+  std::string message;
+  EXPECT_EQ(mesh::mesh_read_header(path("none.mfm"), m, &message), 1);
+  EXPECT_EQ(message, "mesh_read_header (" + path("none.mfm") +
+                         "), #1: error opening mesh file: No such file or directory");
   write_file(dir / "short.mfm", "1 2 3\n");
   EXPECT_EQ(mesh::mesh_read_header(path("short.mfm"), m), 2);
 

@@ -55,7 +55,7 @@ TEST_F(FopenTest, CommandLineRule) {
        1,
        "",
        "ERROR: fopen/get_command_argument, the second command argument cannot be read\n"},
-      {{"-xml", "missing.xml"}, 1, "INFO: fopen (xmlfile), missing.xml\n", "ERROR: fopen, #2\n"},
+      {{"-xml", "missing.xml"}, 1, "INFO: fopen (xmlfile), missing.xml\n", "ERROR: fopen (missing.xml: No such file or directory), #2\n"},
       {{"-xml", "   "}, 1, "", "ERROR: fopen, filename is empty\n"},
   };
   for (const auto& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(FopenTest, AFolderCannotBeOpened) {
   std::filesystem::create_directory("folder");
   const auto r = run_inline([] { xml::fopen("folder"); });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("ERROR: fopen, #", 0), 0u) << r.err;
+  EXPECT_EQ(r.err, "ERROR: fopen (folder: Is a directory), #21\n");
 }
 
 TEST_F(FopenTest, TwoFilesOpenAtOnceHoldTwoUnits) {
