@@ -30,25 +30,35 @@ derivados::hb_curve read_gr2_curve(const std::string& path) {
   std::ifstream in(path);
   if (!in) error("readxml: the GR2 file " + path + " cannot be opened");
   free_format::reader read(in);
+  const std::string failure = "ERROR: /H-B table/From file: GR2 file format failure";
+  // Every value of the file counts: one that a slash or an empty value leaves unset
+  // would be a point at 0 (or a count of 0) that the author did not write.
+  const auto unset = [&](const std::string& what) {
+    module_report::stop(failure + ": " + path + ", " + what + " left unset by a slash or an empty value on line " +
+                        module_convers::string_int(read.line()));
+  };
   int signals = 0;
   if (read(signals) != 0) error("readxml: the number of signals of the GR2 file " + path + " cannot be read");
+  if (read.unset() > 0) unset("the number of signals");
   if (signals > 1) error("readxml: too much signals in the file " + path + ". Only one supported");
-  const auto format_failure = [] { module_report::stop("ERROR: /H-B table/From file: GR2 file format failure"); };
+  const auto format_failure = [&] { module_report::stop(failure); };
   int n = 0;
   if (read(n) != 0 || n < 0) format_failure();
+  if (read.unset() > 0) unset("the number of points");
   // The values are taken as they are found: a count the file does not hold ends the
   // run naming it, instead of sizing the curve by it.
   derivados::hb_curve curve;
   const auto count = static_cast<std::size_t>(n);
   for (auto* values : {&curve.h, &curve.b}) {
     if (n == 0) break;
+    const std::string which = values == &curve.h ? "H" : "B";
     const int status = read.read_values(*values, count);
     if (values->size() < count && (status == 0 || status == free_format::eof_status))
-      module_report::stop("ERROR: /H-B table/From file: GR2 file format failure: " + path + " declares " +
-                          module_convers::string_int(n) + " points but " +
+      module_report::stop(failure + ": " + path + " declares " + module_convers::string_int(n) + " points but " +
                           (status == 0 ? "a slash ends the list after " : "ends after ") +
-                          module_convers::string_int(static_cast<long long>(values->size())) + " of the " +
-                          (values == &curve.h ? "H" : "B") + " values");
+                          module_convers::string_int(static_cast<long long>(values->size())) + " of the " + which +
+                          " values" + (status == 0 ? " on line " + module_convers::string_int(read.line()) : ""));
+    if (status == free_format::unset_status) unset("the " + which + " values");
     if (status != 0) format_failure();
   }
   return curve;

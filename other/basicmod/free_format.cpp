@@ -237,12 +237,12 @@ int reader::read_values(std::vector<double>& values, std::size_t n) {
     const record rec = split(line);
     for (std::size_t k = 0; k < rec.values.size() && values.size() - start < n; ++k) {
       double v = 0;
-      if (!rec.values[k])
+      if (!rec.values[k]) {
         ++unset_;
-      else if (rec.quoted[k])
-        return bad_value_status;
-      else if (const int status = to_double(*rec.values[k], v); status != 0)
-        return status;
+        return unset_status;
+      }
+      if (rec.quoted[k]) return bad_value_status;
+      if (const int status = to_double(*rec.values[k], v); status != 0) return status;
       values.push_back(v);
     }
     if (rec.slash) {
@@ -306,16 +306,16 @@ void answers::values(std::string_view what, std::vector<double>& values, std::si
   if (questions_) std::cout << what << std::endl;
   values.clear();
   const int status = in_.read_values(values, n);
-  if (status == 0 && values.size() == n) {
-    warn_unset(name_, what, in_.unset(), n);
-    return;
-  }
+  if (status == 0 && values.size() == n) return;
   // A slash before the count is reached is a count the input does not back either:
-  // the rest is not made up.
+  // the rest is not made up. Nor is a value left empty: every point of the list counts.
   std::string message = name_ + "/read (" + std::string(what) + "), ";
   if (status == 0 || status == eof_status)
     message += std::string(status == 0 ? "a slash ends" : "the data input ends") + " after " +
                std::to_string(values.size()) + " of the " + std::to_string(n) + " values";
+  else if (status == unset_status)
+    message += "values left unset by a slash or an empty value on line " + std::to_string(in_.line()) +
+               " of the data input";
   else if (status == non_finite_status)
     message += "not a finite number on line " + std::to_string(in_.line()) + " of the data input";
   else

@@ -20,8 +20,8 @@ inline constexpr int bad_value_status = 5010;
 // Positive status for a real too large for its target (it would be infinite): no reader
 // of the suite takes a value that is not finite.
 inline constexpr int non_finite_status = 5011;
-// Positive status of the readers that must fill every target (mesh files): a slash or
-// an empty value left targets unset.
+// Positive status of the readers that must fill every target (mesh files, the lists of
+// H-B curves): a slash or an empty value left targets unset.
 inline constexpr int unset_status = 5012;
 
 // The values of one record. A null value (nothing between two commas) leaves its
@@ -64,7 +64,8 @@ class reader {
   // n reals in one read, appended to `values` as they are found, so that a count
   // larger than the input holds allocates no more than the input backs; the same
   // statuses (after eof_status, values.size() tells how many were there). A slash
-  // ends the read with fewer values.
+  // ends the read with fewer values; an empty value ends it with unset_status, line()
+  // being its line, as every value of such a list is meant.
   int read_values(std::vector<double>& values, std::size_t n);
   // The next line whole (for a character target read with a format).
   int read_line(std::string& line);
@@ -89,7 +90,7 @@ class reader {
 // line of the input: "endat/read (x), not a finite number on line 7 of the data input".
 // Answers a slash or an empty value leaves unset keep their former values, with the
 // warning the data file gives: "WARNING: endat/read (x), 1 of 2 values left unset by a
-// slash or an empty value".
+// slash or an empty value" (the counted lists of values() are refused instead).
 class answers {
  public:
   // `questions`: write each answer's description as a line on standard output before
@@ -108,7 +109,8 @@ class answers {
   // n reals whose count the input itself gave: they are taken as they are found, and an
   // input that ends (or a slash that ends the list) before them ends the run naming
   // the count ("endat/read (array h), the data input ends after 6 of the 100000000
-  // values"); empty values are 0, with the warning above.
+  // values"); an empty value ends it naming its line ("endat/read (array b), values
+  // left unset by a slash or an empty value on line 40 of the data input").
   void values(std::string_view what, std::vector<double>& values, std::size_t n);
   // A text answer, cut to `length` characters and without trailing blanks.
   void text(std::string_view what, std::string& value, std::size_t length);

@@ -1,8 +1,11 @@
 // What the readers take from the data files and what the run refuses before solving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "../fluxfield_flat/unset_hb_lists.hpp"
 #include "fluxfield_flat_voltage.hpp"
 #include "functions.hpp"
 #include "readers.hpp"
@@ -154,4 +157,50 @@ TEST(VoltageInput, QuestionAnswerSquareWaveOfALineCoupleIsTheBuiltInOne) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("the data declare no nonlinear materials, but 1 domain(s) have an H-B curve"),
             std::string::npos) << refused.err;
+}
+
+// An H-B list with a value left unset is refused from the GR2 file of the data file and
+// from the answers of a question-answer file, naming the line; no result is written.
+TEST(VoltageInput, HBListsWithAValueLeftUnsetAreRefusedNamingTheLine) {
+  case_file c;
+  c.materials = {{1, "air"}, {2, "iron"}};
+  const std::string db = database(
+      material("air", 1.0, -1) +
+      node("struct", "iron",
+           node("struct", "Magnetic properties",
+                node("struct", "H-B Table", node("struct", "From file", leaf("Gr2 file", "iron.gr2"))))));
+  // No conditions, sources or conductors; domain 1 nonlinear, its point count on the
+  // line after qa_head.
+  const std::string qa_head = "m.mfm\ns\nd\nh\nb\ni\n0\n0\n0\n0\n0\n0\n0\n1\n1\n1e-6\n50\n1\n0\n";
+  const int count_line = static_cast<int>(std::count(qa_head.begin(), qa_head.end(), '\n')) + 1;
+  const auto run_in = [](const test_support::scratch_dir& dir, const std::string& arg) {
+    test_support::working_dir here(dir.path());
+    return test_support::run_inline([&] { fluxfield_flat_voltage::run(std::vector<std::string>{arg}); });
+  };
+  const auto written = [](const test_support::scratch_dir& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().starts_with("out_")) out.push_back(e.path().filename().string());
+    return out;
+  };
+  for (const auto& row : magnetic_test::unset_hb_lists()) {
+    test_support::scratch_dir dir("ffv-hb");
+    test_support::write_file(dir / "mesh.mfm", small_box().mfm());
+    test_support::write_file(dir / "local.dat.xml", c.text());
+    test_support::write_file(dir / "materials.dat.xml", db);
+    test_support::write_file(dir / "iron.gr2", row.gr2);
+    const auto xml = run_in(dir, "-xml");
+    EXPECT_EQ(xml.status, 1) << row.what;
+    EXPECT_NE(xml.err.find("ERROR: /H-B table/From file: GR2 file format failure: " + magnetic_test::gr2_error(row)),
+              std::string::npos)
+        << row.what << "\n" << xml.err;
+
+    test_support::write_file(dir / "answers.txt",
+                             qa_head + row.gr2.substr(row.gr2.find('\n') + 1) + "3\n1\n0 0.01 10\n");
+    const auto qa = run_in(dir, "answers.txt");
+    EXPECT_EQ(qa.status, 1) << row.what;
+    EXPECT_NE(qa.err.find("ERROR: " + magnetic_test::qa_error(row, count_line)), std::string::npos)
+        << row.what << "\n" << qa.err;
+    EXPECT_TRUE(written(dir).empty()) << row.what;
+  }
 }

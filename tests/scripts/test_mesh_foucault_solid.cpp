@@ -48,6 +48,27 @@ TEST(MeshFoucaultSolid, WritesTheTotalAndDielectricMeshesOfTheFixture) {
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"diel.mfm", "total.mfm"}));
 }
 
+// The same text with a carriage return before every line end.
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// A mesh saved with CRLF line ends (as an editor on another system may save it) is the
+// same mesh: the user's round wire gives byte for byte the meshes of its LF original.
+TEST(MeshFoucaultSolid, ReadsAMeshWithCrlfLineEndsAsItsLfOriginal) {
+  const fs::path round_wire = fs::path(FEM_SCRIPTS_DIR).parent_path() / "tests/foucault_solid/data/round_wire.msh";
+  scratch_dir dir("mfs");
+  write_file(dir / "crlf.msh", with_crlf(read_file(round_wire)));
+  const auto lf = run(script + " '" + round_wire.string() + "' lf_total.mfm lf_diel.mfm 2", dir.path());
+  const auto crlf = run(script + " crlf.msh crlf_total.mfm crlf_diel.mfm 2", dir.path());
+  ASSERT_EQ(lf.status, 0) << lf.err;
+  ASSERT_EQ(crlf.status, 0) << crlf.err;
+  EXPECT_EQ(read_file(dir / "crlf_total.mfm"), read_file(dir / "lf_total.mfm"));
+  EXPECT_EQ(read_file(dir / "crlf_diel.mfm"), read_file(dir / "lf_diel.mfm"));
+}
+
 std::string fixture() { return read_file(data / "three_tetrahedra.msh"); }
 
 // The fixture's text with line `line` (1-based) replaced by `text`, or only its lines

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../electric_flat/kernel/kernel_fixtures.hpp"
+#include "../unset_hb_lists.hpp"
 #include "flux_cases.hpp"
 #include "magnetostatics.hpp"
 #include "test_support.hpp"
@@ -26,12 +27,14 @@ struct run_case {
   test_support::scratch_dir dir{"flux-run"};
   test_support::run_result result;
 
+  // `files`: further files of the case (name, text), such as a GR2 curve.
   run_case(const case_file& c, const std::vector<material>& mats, const grid& g, const std::string& args = "-xml",
-           const std::string& qa = {}) {
+           const std::string& qa = {}, const std::vector<std::pair<std::string, std::string>>& files = {}) {
     test_support::write_file(dir / "mesh.mfm", g.mfm());
     test_support::write_file(dir / "local.dat.xml", c.text());
     test_support::write_file(dir / "materials.dat.xml", flux_test::materials_text(mats));
     if (!qa.empty()) test_support::write_file(dir / "case.dat", qa);
+    for (const auto& [name, text] : files) test_support::write_file(dir / name, text);
     result = test_support::run(program + (args.empty() ? "" : " " + args), dir.path());
   }
   test_support::vtk_grid vtk(const std::string& name) const { return test_support::read_vtk(dir / name); }
@@ -316,3 +319,35 @@ TEST(FluxfieldFlatRun, FailuresEndWithAMessageAndStatusOne) {
 }
 
 }  // namespace
+
+// An H-B list with a value left unset would put a point at 0 that nobody wrote: the
+// run is refused, naming the GR2 file or the answer and the line, before any result.
+TEST(FluxfieldFlatRun, HBListsWithAValueLeftUnsetAreRefusedNamingTheLine) {
+  auto c = slab_case();
+  c.materials = {{"1", "iron"}, {"3", "core"}};
+  const std::vector<material> mats{{"core", {mur}, {}, {}, {}}, {"iron", {}, {}, {}, "iron.gr2"}};
+  // Domain 1 nonlinear, its point count on the line after qa_head.
+  const std::string qa_head = answers_head + "2\n1\n1e-4\n500\n1\n0\n";
+  const int count_line = static_cast<int>(std::count(qa_head.begin(), qa_head.end(), '\n')) + 1;
+  const auto written = [](const run_case& r) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
+      if (e.path().filename().string().starts_with("out_")) out.push_back(e.path().filename().string());
+    return out;
+  };
+  for (const auto& row : magnetic_test::unset_hb_lists()) {
+    const run_case xml(c, mats, slab_grid(), "-xml", {}, {{"iron.gr2", row.gr2}});
+    EXPECT_EQ(xml.result.status, 1) << row.what;
+    EXPECT_NE(xml.result.err.find("ERROR: /H-B table/From file: GR2 file format failure: " + magnetic_test::gr2_error(row)),
+              std::string::npos)
+        << row.what << "\n" << xml.result.err;
+    EXPECT_TRUE(written(xml).empty()) << row.what;
+
+    const std::string qa = qa_head + row.gr2.substr(row.gr2.find('\n') + 1) + "3\n1\n2\n2 2\n3\n1\n";
+    const run_case answers(c, mats, slab_grid(), "case.dat", qa);
+    EXPECT_EQ(answers.result.status, 1) << row.what;
+    EXPECT_NE(answers.result.err.find("ERROR: " + magnetic_test::qa_error(row, count_line)), std::string::npos)
+        << row.what << "\n" << answers.result.err;
+    EXPECT_TRUE(written(answers).empty()) << row.what;
+  }
+}

@@ -101,6 +101,8 @@ TEST(FreeFormatAnswers, CountedListsAreTakenAsTheValuesCome) {
   } cases[] = {
       {"0 10 20\n0 1 1.5\n", 1000000000, "ERROR: endat/read (array h), the data input ends after 6 of the 1000000000 values\n"},
       {"0 10 /\n20\n", 3, "ERROR: endat/read (array h), a slash ends after 2 of the 3 values\n"},
+      {"0 10\n,20\n", 3,
+       "ERROR: endat/read (array h), values left unset by a slash or an empty value on line 2 of the data input\n"},
       {"0 x\n", 3, "ERROR: endat/read (array h), wrong value, #5010\n"},
       {"0 1e999\n", 3, "ERROR: endat/read (array h), not a finite number on line 1 of the data input\n"},
   };
