@@ -15,30 +15,22 @@ namespace kernel2d {
 
 namespace value_stream_detail {
 // The plain forms (what the mesh writers put: optional minus sign, digits, point,
-// E exponent) are converted without copies; any other text, or a value the fast
-// conversion does not take whole, goes through free_format, which decides as always.
-inline int convert(std::string_view text, int& value) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec == std::errc{} && end == text.data() + text.size()) {
-    value = v;
-    return 0;
-  }
-  return free_format::to_int(text, value);
+// E exponent) are converted where they stand, the text scanned once; any other text,
+// or a value the fast conversion does not take whole, goes through free_format, which
+// decides as always.
+inline const char* convert_plain(const char* first, const char* last, int& value) {
+  const auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc{} ? end : nullptr;
 }
-inline int convert(std::string_view text, double& value) {
+inline const char* convert_plain(const char* first, const char* last, double& value) {
   // from_chars also takes "inf" and "nan", which are not numbers here.
-  const std::size_t lead = !text.empty() && text[0] == '-' ? 1 : 0;
-  if (lead < text.size() && ((text[lead] >= '0' && text[lead] <= '9') || text[lead] == '.')) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc{} && end == text.data() + text.size()) {
-      value = v;
-      return 0;
-    }
-  }
-  return free_format::to_double(text, value);
+  const char* lead = first < last && *first == '-' ? first + 1 : first;
+  if (lead == last || !((*lead >= '0' && *lead <= '9') || *lead == '.')) return nullptr;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc{} ? end : nullptr;
 }
+inline int convert(std::string_view text, int& value) { return free_format::to_int(text, value); }
+inline int convert(std::string_view text, double& value) { return free_format::to_double(text, value); }
 }  // namespace value_stream_detail
 
 // The values of a list-directed read spread over lines. A read that ends drops the
@@ -55,6 +47,18 @@ class value_stream {
   template <class T>
   int read(T* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+      if (plain_) {
+        const char* const last = text_.data() + text_.size();
+        const char* at = text_.data() + pos_;
+        while (at < last && blank(*at)) ++at;
+        T v{};
+        if (const char* end = at < last ? value_stream_detail::convert_plain(at, last, v) : nullptr;
+            end != nullptr && (end == last || blank(*end))) {
+          out[i] = v;
+          pos_ = static_cast<std::size_t>(end - text_.data());
+          continue;
+        }
+      }
       std::string_view value;
       if (const int status = next(value); status != 0) return status;
       if (const int status = value_stream_detail::convert(value, out[i]); status != 0) return status;
@@ -110,7 +114,9 @@ class value_stream {
       ++lines_;
       pos_ = 0;
       next_ = 0;
-      plain_ = text_.find_first_of(",/\"'") == std::string::npos;
+      bool special = false;
+      for (const char c : text_) special |= c == ',' || c == '/' || c == '"' || c == '\'';
+      plain_ = !special;
       line_ = plain_ ? free_format::record{} : free_format::split(text_);
     }
   }
