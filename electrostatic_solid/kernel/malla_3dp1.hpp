@@ -106,8 +106,9 @@ void read_mesh(std::string_view fichma, malla_3dp1& mesh);
 // Empty when the stored preprocessing fits the mesh (row pointers from 0 and
 // non-decreasing up to nemm, each row's columns ascending in 1..nver and ending with
 // its own vertex, determinants above 1e-15 and finite inverse Jacobians, and all of
-// them those of this mesh: the determinants and inverse Jacobians computed again, the
-// pattern holding exactly the vertex pairs of its elements); otherwise what is wrong.
+// them those of this mesh: the determinants and inverse Jacobians computed again and
+// equal to within rounding of the magnitudes they come from, the pattern holding
+// exactly the vertex pairs of its elements); otherwise what is wrong.
 std::string check_cache(const malla_3dp1& mesh);
 
 // The references a mesh carries, for the warning about data naming one it lacks.
