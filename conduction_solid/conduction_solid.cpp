@@ -52,7 +52,8 @@ void check_data(const input_data& data) {
 }
 
 void leema3d(std::string_view fichma, kernel3d::malla_3dp1& mesh) {
-  kernel3d::leema3d(fichma, kernel3d::mesh_form::text, mesh, kernel3d::cache_reading::strict);
+  kernel3d::leema3d(fichma, kernel3d::mesh_form::text, mesh, kernel3d::cache_reading::strict,
+                    kernel3d::cache_storing::deferred);
 }
 
 void read_mesh(std::string_view fichma, kernel3d::malla_3dp1& mesh) {
@@ -158,6 +159,9 @@ void run(std::span<const std::string> args, std::istream& dialogue) {
   cd(data, mesh, st);
   std::cout << "Saving fields" << std::endl;
   write_results(data, mesh, st);
+  // Only a run that got here stores the preprocessing it computed: one that stops on
+  // its data leaves the mesh file as it was.
+  kernel3d::store_preprocessing(mesh);
   std::cout.flush();
   std::cerr << "normally ended execution" << std::endl;
 }

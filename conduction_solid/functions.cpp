@@ -45,6 +45,7 @@ kernel3d::point element_conductivity(const property_table3d& conduc, const kerne
   const auto& m = ndom == 0 ? property_table3d::entry{} : entry_of(conduc, ndom);
   if (ndom == 0 || m.iopermir == property_table3d::none) {
     std::cout << "domain " << ref << " has not been assigned electrical conductivity" << std::endl;
+    if (ndom == 0) kernel3d::note_short_records(mesh);
     module_report::stop("unassigned domain electrical conductivity");
   }
   const auto vertex = [&](int j) { return static_cast<std::size_t>(mesh.mm(j, e)); };

@@ -174,6 +174,9 @@ void run(std::span<const std::string> args, std::istream& dialogue) {
   exact_error(data, mesh, st);
   kernel3d::ef(mesh, st.sol, st.e);
   write_results(data, mesh, st);
+  // Only a run that got here stores the preprocessing it computed: one that stops on
+  // its data leaves the mesh file as it was.
+  kernel3d::store_preprocessing(mesh);
   std::cout.flush();
   std::cerr << "End of the execution" << std::endl;
 }

@@ -38,6 +38,7 @@ point element_permittivity(const input_data& data, const kernel3d::malla_3dp1& m
   const int ndom = permirel.find(ref);
   if (ndom == 0) {
     std::cout << "There is no permitivity assigned to the domain " << ref << std::endl;
+    kernel3d::note_short_records(mesh);
     module_report::halt("There is no permitivity assigned to the domain");
   }
   const auto& m = permirel.entries[static_cast<std::size_t>(ndom - 1)];

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -347,48 +348,111 @@ std::string store_cache(const std::string& file, std::uintmax_t keep, mesh_form 
   return {};
 }
 
+// How far rounding alone can move det and binv of element k: the products they are
+// computed from can be far larger than the results (an edge parallel to an axis makes
+// entries that are zero in exact arithmetic and come out as +-1e-17 or so, in either
+// sign, by the order of evaluation), and another computation may take the coordinate
+// differences between other vertices. Each bound is a multiple of the magnitudes the
+// value is computed from, not of the value.
+struct rounding_bounds {
+  double det = 0, binv = 0;
+};
+rounding_bounds rounding_of(const malla_3dp1& mesh, int k, double det, std::span<const double, 9> binv) {
+  double m[3][3];
+  double reach = 0;  // largest coordinate magnitude of the element
+  const auto e = static_cast<std::size_t>(k);
+  const auto v4 = static_cast<std::size_t>(mesh.mm(4, e));
+  for (std::size_t c = 0; c < 3; ++c)
+    for (std::size_t r = 0; r < 3; ++r) {
+      const double p = mesh.z(r + 1, static_cast<std::size_t>(mesh.mm(c + 1, e))), q = mesh.z(r + 1, v4);
+      m[r][c] = std::abs(p - q);
+      reach = std::max({reach, std::abs(p), std::abs(q)});
+    }
+  // The magnitudes of the two products of each cofactor, and of the determinant's terms.
+  double cofactors = 0, largest_cofactor_terms = 0, det_terms = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const double terms = m[i1][j1] * m[i2][j2] + m[i1][j2] * m[i2][j1];
+      cofactors += terms;
+      largest_cofactor_terms = std::max(largest_cofactor_terms, terms);
+      if (i == 0) det_terms += m[0][j] * terms;
+    }
+  double b = 0;
+  for (const double v : binv) b = std::max(b, std::abs(v));
+  const double d = std::abs(det);
+  // A coordinate difference taken another way is off by up to two roundings of
+  // `reach`: that moves det by the cofactors times it and binv = M^-1 by
+  // binv * dM * binv, at most 9 b^2 times it.
+  rounding_bounds r;
+  r.det = det_terms + 2 * reach * cofactors;
+  r.binv = b * det_terms / d + largest_cofactor_terms / d + 18 * b * b * reach;
+  return r;
+}
+
 // A cache that fits its own rules may still belong to another mesh (the mesh was
 // edited after it was stored, or its values were): the determinants and inverse
 // Jacobians are computed again, which costs less than reading them, and every pair of
 // vertices of an element must be an entry of the pattern and every entry such a pair.
-// The stored values were written to read back exactly; the tolerance only forgives
-// an evaluation order another build may choose.
+// A stored value may differ from the one computed here by rounding only: another
+// build, another evaluation order or another program computes the same quantities
+// to within a few roundings of the magnitudes they come from. An element that is not
+// valid here (det <= 1e-15) is left to the preprocessing, which stops on it.
 std::string cache_against_mesh(const malla_3dp1& mesh) {
   if (!mesh::check_vertex_numbers("", mesh.mm, mesh.nver).empty()) return "the mesh names a vertex outside 1..nver";
-  const auto close = [](double stored, double computed) {
-    return std::abs(stored - computed) <= 1e-12 * std::abs(computed);
-  };
+  constexpr double roundings = 64 * std::numeric_limits<double>::epsilon();
   for (int k = 1; k <= mesh.nel; ++k) {
     const auto e = static_cast<std::size_t>(k);
     double det = 0;
     std::array<double, 9> binv{};
     module_conver3d::element_map(mesh.mm, mesh.z, k, det, binv);
-    if (!close(mesh.det(e), det))
+    const auto bound = rounding_of(mesh, k, det, binv);
+    if (!(det > 1e-15) || !(std::abs(mesh.det(e) - det) <= roundings * bound.det))
       return "the determinant of element " + string_int(k) + " is not that of the mesh";
     for (std::size_t i = 0; i < 9; ++i)
-      if (!close(mesh.binv(i + 1, e), binv[i]))
+      if (!(std::abs(mesh.binv(i + 1, e) - binv[i]) <= roundings * bound.binv))
         return "the inverse Jacobian of element " + string_int(k) + " is not that of the mesh";
   }
-  std::vector<bool> met(static_cast<std::size_t>(mesh.nemm) + 1, false);
+  // Row v must hold exactly the vertices that share an element with v (and v last,
+  // checked before): the rows are strictly ascending, so it is enough that every
+  // column is such a vertex and that the row has as many as there are.
+  const auto n = static_cast<std::size_t>(mesh.nver);
+  std::vector<int> first(n + 2, 0);
   for (int k = 1; k <= mesh.nel; ++k)
-    for (std::size_t a = 1; a <= 4; ++a)
-      for (std::size_t b = 1; b <= 4; ++b) {
-        const int v = mesh.mm(a, static_cast<std::size_t>(k)), w = mesh.mm(b, static_cast<std::size_t>(k));
-        const auto row = static_cast<std::size_t>(v);
-        // Row v: ib(v)+1 .. ib(v+1), ascending, its own vertex last.
-        const int* first = mesh.jb.data() + mesh.ib(row);
-        const int* last = mesh.jb.data() + mesh.ib(row + 1) - (v == w ? 0 : 1);
-        const int* at = v == w ? last - 1 : std::lower_bound(first, last, w);
-        if (at == last || *at != w)
-          return "the pattern lacks vertex " + string_int(w) + " in the row of vertex " + string_int(v) + " (element " +
-                 string_int(k) + ")";
-        met[static_cast<std::size_t>(at - mesh.jb.data()) + 1] = true;
+    for (int j = 1; j <= 4; ++j) ++first[static_cast<std::size_t>(mesh.mm(j, k)) + 1];
+  for (std::size_t v = 1; v <= n + 1; ++v) first[v] += first[v - 1];
+  std::vector<int> elements(static_cast<std::size_t>(first[n + 1]));
+  {
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int k = 1; k <= mesh.nel; ++k)
+      for (int j = 1; j <= 4; ++j) elements[static_cast<std::size_t>(next[static_cast<std::size_t>(mesh.mm(j, k))]++)] = k;
+  }
+  std::vector<int> shares(n + 1, 0), listed(n + 1, 0);
+  for (std::size_t v = 1; v <= n; ++v) {
+    const int self = static_cast<int>(v);
+    int count = 0;
+    for (int p = first[v]; p < first[v + 1]; ++p)
+      for (int j = 1; j <= 4; ++j) {
+        const auto w = static_cast<std::size_t>(mesh.mm(j, elements[static_cast<std::size_t>(p)]));
+        if (w != v && shares[w] != self) shares[w] = self, ++count;
       }
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(mesh.nver); ++i)
-    for (int p = mesh.ib(i) + 1; p < mesh.ib(i + 1); ++p)
-      if (!met[static_cast<std::size_t>(p)])
-        return "the pattern holds vertex " + string_int(mesh.jb(static_cast<std::size_t>(p))) + " in the row of vertex " +
-               string_int(static_cast<long long>(i)) + ", which shares no element with it";
+    const int from = mesh.ib(v), to = mesh.ib(v + 1) - 1;  // the row without its diagonal
+    for (int p = from + 1; p <= to; ++p) {
+      const int c = mesh.jb(static_cast<std::size_t>(p));
+      if (shares[static_cast<std::size_t>(c)] != self)
+        return "the pattern holds vertex " + string_int(c) + " in the row of vertex " + string_int(self) +
+               ", which shares no element with it";
+      listed[static_cast<std::size_t>(c)] = self;
+    }
+    if (to - from == count) continue;
+    for (int p = first[v]; p < first[v + 1]; ++p) {
+      const int k = elements[static_cast<std::size_t>(p)];
+      for (int j = 1; j <= 4; ++j)
+        if (const int w = mesh.mm(j, k); w != self && listed[static_cast<std::size_t>(w)] != self)
+          return "the pattern lacks vertex " + string_int(w) + " in the row of vertex " + string_int(self) +
+                 " (element " + string_int(k) + ")";
+    }
+  }
   return {};
 }
 
@@ -422,7 +486,8 @@ std::string check_cache(const malla_3dp1& mesh) {
   return cache_against_mesh(mesh);
 }
 
-void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_reading reading) {
+void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_reading reading,
+             cache_storing storing) {
   const std::string file(module_convers::trim(fichma));
   mesh = malla_3dp1{};
   const cache_read cache = form == mesh_form::text ? read_mfm(file, mesh) : read_mum(file, mesh);
@@ -430,6 +495,9 @@ void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_re
     module_report::fail("leema3d/read (" + file + "), what follows the subdomain references is not a stored "
                         "preprocessing (" + cache.fault + "): remove it to have the preprocessing computed");
   check_mesh(file, mesh);
+  mesh.origin.file = file;
+  mesh.origin.form = form;
+  mesh.origin.cache_unreadable = cache.state == cache_state::damaged;
   std::string fault = cache.fault;
   if (cache.state == cache_state::present) {
     fault = check_cache(mesh);
@@ -445,10 +513,31 @@ void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_re
   module_conver3d::conver3d(mesh.nel, mesh.nver, mesh.mm, mesh.z, mesh.nemm, mesh.det, mesh.binv, mesh.ib,
                             mesh.jb);
   std::error_code ec;
-  const auto keep = cache.state == cache_state::absent ? fs::file_size(file, ec) : cache.mesh_end;
-  if (const std::string why = ec ? ec.message() : store_cache(file, keep, form, mesh); !why.empty())
-    std::cout << "leema3d (" << file << "), the preprocessing cannot be stored in the mesh file (" << why
+  mesh.origin.keep = cache.state == cache_state::absent ? fs::file_size(file, ec) : cache.mesh_end;
+  if (ec) {
+    std::cout << "leema3d (" << file << "), the preprocessing cannot be stored in the mesh file (" << ec.message()
               << "): the run goes on without it" << std::endl;
+    return;
+  }
+  mesh.origin.store_due = true;
+  if (storing == cache_storing::now) store_preprocessing(mesh);
+}
+
+void store_preprocessing(malla_3dp1& mesh) {
+  if (!mesh.origin.store_due) return;
+  mesh.origin.store_due = false;
+  const auto& o = mesh.origin;
+  if (const std::string why = store_cache(o.file, o.keep, o.form, mesh); !why.empty())
+    std::cout << "leema3d (" << o.file << "), the preprocessing cannot be stored in the mesh file (" << why
+              << "): the run goes on without it" << std::endl;
+}
+
+void note_short_records(const malla_3dp1& mesh) {
+  if (mesh.origin.cache_unreadable)
+    std::cout << "Mesh file " << mesh.origin.file
+              << ": what follows its subdomain references could not be read as a stored preprocessing; its records "
+                 "may be short, so that a value of the preprocessing was taken for a subdomain reference"
+              << std::endl;
 }
 
 void read_unv(std::string_view fichma, malla_3dp1& mesh) {
@@ -476,9 +565,9 @@ void read_mesh(std::string_view fichma, malla_3dp1& mesh) {
   const auto extension = kernel2d::file_extension(fichma);
   if (!extension) module_report::stop("Mesh file has not extension: unable to identify mesh format");
   if (*extension == "mfm")
-    leema3d(fichma, mesh_form::text, mesh);
+    leema3d(fichma, mesh_form::text, mesh, cache_reading::repair, cache_storing::deferred);
   else if (*extension == "mum")
-    leema3d(fichma, mesh_form::binary, mesh);
+    leema3d(fichma, mesh_form::binary, mesh, cache_reading::repair, cache_storing::deferred);
   else if (*extension == "unv")
     read_unv(fichma, mesh);
   else

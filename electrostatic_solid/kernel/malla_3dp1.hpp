@@ -11,13 +11,17 @@
 // they read back unchanged); in binary form each is one framed record.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "fem_array.hpp"
 
 namespace kernel3d {
+
+enum class mesh_form { text = 1, binary = 2 };
 
 struct malla_3dp1 {
   int nel = 0;             // number of tetrahedra
@@ -34,18 +38,32 @@ struct malla_3dp1 {
   fem::array1<int> ib;     // (nver+1) Morse row pointers, ib(1) = 0
   fem::array1<int> jb;     // (nemm) Morse columns, each row ascending, diagonal last
 
+  // Where the mesh came from, for what the run does with its file afterwards.
+  struct origin {
+    std::string file;          // mesh file read by leema3d
+    // What followed the subdomain references could not be read as a stored
+    // preprocessing: records one value short take its first numbers for mesh values.
+    bool cache_unreadable = false;
+    // A preprocessing computed by this run that is still to be stored in the file
+    // (store_preprocessing), after the `keep` bytes that precede a cache.
+    bool store_due = false;
+    mesh_form form = mesh_form::text;
+    std::uintmax_t keep = 0;
+  } origin;
+
   // d(lambda_j)/d(x_c) of element e, j and c in 1..3.
   double dl(int j, int c, int e) const {
     return binv(static_cast<std::size_t>(j + 3 * (c - 1)), static_cast<std::size_t>(e));
   }
 };
 
-enum class mesh_form { text = 1, binary = 2 };
-
 // Reads an mfm (text) or mum (binary) mesh file with its cache. Writes "Number of mesh
 // elements      : nel" and "Number of degrees of freedom : nver". A missing cache is
 // computed (module_conver3d::conver3d) and stored; a cache that fails its checks is
-// computed again after a line saying so. The mesh file is opened for reading only; the
+// computed again after a line saying so. With cache_storing::deferred the computed
+// cache is only noted (mesh.origin) and store_preprocessing stores it: a program calls
+// it once nothing in the run can still stop it, so that a run that ends on an error
+// leaves its input as it was. The mesh file is opened for reading only; the
 // cache is stored by writing a copy of the file with the cache beside it and renaming
 // it over the original, so the file is never left half-written; when that cannot be
 // done a line says so and the run goes on. A file that cannot be read as a mesh (a
@@ -60,15 +78,27 @@ enum class mesh_form { text = 1, binary = 2 };
 // for a cache: the run ends (status 1) with a message naming the file, which is left as
 // it is. With cache_reading::repair it is replaced by a computed cache.
 enum class cache_reading { repair, strict };
+enum class cache_storing { now, deferred };
 void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh,
-             cache_reading reading = cache_reading::repair);
+             cache_reading reading = cache_reading::repair, cache_storing storing = cache_storing::now);
+
+// Stores the preprocessing that leema3d left due (cache_storing::deferred), as leema3d
+// would have; nothing when none is due.
+void store_preprocessing(malla_3dp1& mesh);
+
+// For a stop on an element whose subdomain reference has no material: when the mesh
+// file's cache could not be read on this run, a line on standard output saying that
+// the file's records may be short (a subdomain record one value short takes the
+// cache's entry count for the last reference).
+void note_short_records(const malla_3dp1& mesh);
 
 // Reads a universal file and computes its preprocessing; the file must hold linear
 // tetrahedra.
 void read_unv(std::string_view fichma, malla_3dp1& mesh);
 
 // The mesh by the extension of its name (lower-cased text after the last "."): "mfm"
-// and "mum" through leema3d, "unv" through read_unv. No "." stops with "Mesh file has
+// and "mum" through leema3d (the cache stored later, cache_storing::deferred), "unv"
+// through read_unv. No "." stops with "Mesh file has
 // not extension: unable to identify mesh format", another extension with
 // kernel2d::unrecognized_mesh_extension (status 1).
 void read_mesh(std::string_view fichma, malla_3dp1& mesh);
@@ -76,8 +106,9 @@ void read_mesh(std::string_view fichma, malla_3dp1& mesh);
 // Empty when the stored preprocessing fits the mesh (row pointers from 0 and
 // non-decreasing up to nemm, each row's columns ascending in 1..nver and ending with
 // its own vertex, determinants above 1e-15 and finite inverse Jacobians, and all of
-// them those of this mesh: the determinants and inverse Jacobians computed again, the
-// pattern holding exactly the vertex pairs of its elements); otherwise what is wrong.
+// them those of this mesh: the determinants and inverse Jacobians computed again and
+// equal to within rounding of the magnitudes they come from, the pattern holding
+// exactly the vertex pairs of its elements); otherwise what is wrong.
 std::string check_cache(const malla_3dp1& mesh);
 
 // The references a mesh carries, for the warning about data naming one it lacks.

@@ -231,6 +231,42 @@ TEST(ConductionSolid, WhatFollowsTheMeshAndIsNoCacheStopsTheRun) {
   EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
 }
 
+// A run that ends on an error leaves its mesh file byte for byte: a subdomain record one
+// value short with its cache behind it is refused as it stands, and a run that
+// computed the preprocessing but stops on a domain without material does not store it.
+TEST(ConductionSolid, RunThatStopsOnItsDataLeavesTheMeshFileAsItWas) {
+  std::string cached;
+  {
+    run_case c;
+    write_bar_case(c, bar());
+    ASSERT_EQ(c.run().status, 0);
+    cached = c.read("bar.mfm");
+  }
+  const std::string plain = bar().mfm();
+  const auto last_reference = plain.rfind('\n', plain.size() - 2) + 1;
+  const struct {
+    const char* what;
+    std::string mesh;
+    std::string message;
+  } cases[] = {
+      {"subdomain record one value short, with its cache",
+       cached.substr(0, last_reference) + cached.substr(plain.size()),
+       "leema3d/read (bar.mfm), what follows the subdomain references is not a stored preprocessing"},
+      {"a domain without material, no cache yet", bar(0.05).mfm(),
+       "domain 2 has not been assigned electrical conductivity\n"},
+  };
+  for (const auto& k : cases) {
+    run_case c;
+    write_bar_case(c, bar());
+    c.write("bar.mfm", k.mesh);
+    const auto r = c.run();
+    EXPECT_EQ(r.status, 1) << k.what;
+    EXPECT_NE((r.out + r.err).find(k.message), std::string::npos) << k.what << "\n" << r.out << r.err;
+    EXPECT_EQ(c.read("bar.mfm"), k.mesh) << k.what;
+    EXPECT_FALSE(fs::exists(c.dir / "fichpot")) << k.what;
+  }
+}
+
 // A slash among the subdomain references used to end the list, and the cache was then
 // stored right after it, over the user's values: the mesh is refused, left as it was.
 TEST(ConductionSolid, MeshNotReadWholeStopsTheRunAndIsLeftAlone) {

@@ -322,6 +322,51 @@ TEST(SolidEndToEnd, CacheThatIsNotThatOfTheMeshIsComputedAgain) {
   EXPECT_EQ(c.read("fichpot"), first);
 }
 
+// A run that ends on an error leaves its mesh file byte for byte, whether it computed
+// the preprocessing (no cache yet) or could not read the stored one: a subdomain record
+// one value short takes the cache's entry count for the last element's reference, and
+// the stop on that reference says that the records may be short.
+TEST(SolidEndToEnd, RunThatStopsOnItsDataLeavesTheMeshFileAsItWas) {
+  const auto m = two_layer_box().build();
+  std::string cached;
+  {
+    run_case c;
+    c.write("plate.mfm", m.mfm());
+    write_two_layer(c, "plate.mfm", 10.0);
+    ASSERT_EQ(c.run().status, 0);
+    cached = c.read("plate.mfm");
+  }
+  const auto body = m.mfm().size();
+  const auto last_reference = m.mfm().rfind('\n', body - 2) + 1;
+  const std::string nemm = cached.substr(body, cached.find('\n', body) - body);
+  auto third_domain = two_layer_box();
+  third_domain.domain = [](const solid_test::point& g) { return g[2] < 0.5 ? 1 : 3; };
+  const std::string note = "Mesh file plate.mfm: what follows its subdomain references could not be read as a stored "
+                           "preprocessing; its records may be short";
+  const struct {
+    const char* what;
+    std::string mesh;
+    std::string domain;
+    bool note;
+  } cases[] = {
+      {"subdomain record one value short, with its cache",
+       cached.substr(0, last_reference) + cached.substr(body), nemm, true},
+      {"a domain without material, no cache yet", third_domain.build().mfm(), "3", false},
+  };
+  for (const auto& k : cases) {
+    run_case c;
+    c.write("plate.mfm", k.mesh);
+    write_two_layer(c, "plate.mfm", 10.0);
+    const auto r = c.run();
+    EXPECT_EQ(r.status, 1) << k.what;
+    EXPECT_NE(r.out.find("There is no permitivity assigned to the domain " + k.domain + "\n"), std::string::npos)
+        << k.what << "\n" << r.out;
+    EXPECT_EQ(r.out.find(note) != std::string::npos, k.note) << k.what << "\n" << r.out;
+    EXPECT_EQ(c.read("plate.mfm"), k.mesh) << k.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.dir.path()), fs::directory_iterator()), 3) << k.what;
+  }
+}
+
 // A mesh not read whole, or of another kind, stops the run before anything is stored
 // in it: the file stays byte for byte as it was.
 TEST(SolidEndToEnd, MeshNotReadWholeOrOfAnotherKindStopsAndIsLeftAlone) {

@@ -3,6 +3,7 @@
 // preprocessing that is not that of its mesh is computed again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -151,6 +152,72 @@ TEST(MeshFile3d, ACacheThatIsNotThatOfItsMeshIsComputedAgain) {
   EXPECT_EQ(mesh.binv, fresh.binv);
   r = test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); });
   EXPECT_EQ(r.out.find("computed again"), std::string::npos) << r.out;
+}
+
+// A cache computed by another program is used as it stands: its values differ from
+// this program's by rounding, most of all where they are zero in exact arithmetic
+// (edges parallel to the axes), where either may carry a tiny value of either sign.
+TEST(MeshFile3d, ACacheComputedIndependentlyIsUsedAsItStands) {
+  solid_test::box b;
+  b.nx = 3, b.ny = 2, b.nz = 2;
+  b.lx = 0.3, b.ly = 0.7, b.lz = 1.1;  // spacings 0.1, 0.35, 0.55: not binary fractions
+  const auto m = b.build();
+  const auto own = prepared(m);
+  // det of (P2 - P1, P3 - P1, P4 - P1) and the gradients of lambda_1..3 from its inverse,
+  // in extended precision, then rounded.
+  std::vector<double> det, binv;
+  for (const auto& t : m.mm) {
+    long double j[3][3], inv[3][3];
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r)
+        j[r][c] = static_cast<long double>(m.z[static_cast<std::size_t>(t[c + 1] - 1)][r]) -
+                  static_cast<long double>(m.z[static_cast<std::size_t>(t[0] - 1)][r]);
+    const long double d = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+                          j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+                          j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+        inv[r][c] = (j[r1][c1] * j[r2][c2] - j[r1][c2] * j[r2][c1]) / d;
+      }
+    det.push_back(static_cast<double>(d));
+    double g[9];  // g[lambda + 3 * coordinate]
+    for (int x = 0; x < 3; ++x) {
+      g[0 + 3 * x] = static_cast<double>(-(inv[0][x] + inv[1][x] + inv[2][x]));
+      g[1 + 3 * x] = static_cast<double>(inv[0][x]);
+      g[2 + 3 * x] = static_cast<double>(inv[1][x]);
+    }
+    double scale = 0;
+    for (const double v : g) scale = std::max(scale, std::abs(v));
+    int sign = 1;
+    for (double& v : g)
+      if (std::abs(v) < 1e-12 * scale) v = (sign = -sign) * 3e-16 * scale;
+    binv.insert(binv.end(), g, g + 9);
+  }
+  // The case the check must forgive: the two differ where the exact value is zero.
+  int tiny = 0;
+  for (std::size_t i = 0; i < binv.size(); ++i) tiny += binv[i] != own.binv.vec()[i] && std::abs(own.binv.vec()[i]) < 1e-12;
+  ASSERT_GT(tiny, 0);
+
+  std::ostringstream cache;
+  cache.precision(17);
+  cache << own.nemm << '\n';
+  for (const double v : det) cache << v << '\n';
+  for (std::size_t i = 0; i < binv.size(); ++i) cache << binv[i] << ((i + 1) % 9 == 0 ? '\n' : ' ');
+  for (const int v : own.ib.span()) cache << v << '\n';
+  for (const int v : own.jb.span()) cache << v << '\n';
+  test_support::scratch_dir dir("mesh3d");
+  const auto file = (dir / "box.mfm").string();
+  const std::string content = m.mfm() + cache.str();
+  test_support::write_file(file, content);
+  kernel3d::malla_3dp1 mesh;
+  const auto r = test_support::run_inline([&] { kernel3d::leema3d(file, kernel3d::mesh_form::text, mesh); });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("computed again"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("nemm"), std::string::npos) << r.out;
+  EXPECT_EQ(test_support::read_file(file), content);
+  EXPECT_EQ(mesh.det.vec(), det);
+  EXPECT_EQ(mesh.binv.vec(), binv);
 }
 
 TEST(MeshFile3d, CacheCheckComparesWithTheMesh) {
