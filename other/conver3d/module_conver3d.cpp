@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "module_convers.hpp"
@@ -12,17 +14,35 @@ namespace {
 
 using module_convers::string_int;
 
-[[noreturn]] void beyond_capacity(std::initializer_list<std::string> lines) {
+// The fixed lines first, then one line in words (module_report::fail): what was found
+// beyond which limit, and the way out.
+[[noreturn]] void beyond_capacity(std::initializer_list<std::string> lines, const std::string& why) {
   std::cout << "Dimensiones de fcommon incorrectas" << '\n';
   for (const auto& line : lines) std::cout << line << '\n';
   std::cout.flush();
-  module_report::halt("Dimensiones de fcommon incorrectas");
+  module_report::fail(why);
+}
+
+std::string beyond_limits(const std::string& found, std::string_view remedy = "use a coarser mesh") {
+  return found + "; electrostatic_solid and conduction_solid take at most " + string_int(mnel) + " tetrahedra, " +
+         string_int(mnver) + " vertices, " + string_int(mbm) + " matrix entries and " + string_int(mneighbours) +
+         " neighbours of a vertex: " + std::string(remedy);
 }
 
 void check_sizes(int nel, int nver) {
-  if (nel > mnel || nver > mnver || nel < 0 || nver < 0)
-    beyond_capacity({"nel < mnel => " + string_int(nel) + " " + string_int(mnel),
-                     "nver < mnver => " + string_int(nver) + " " + string_int(mnver)});
+  if (nel <= mnel && nver <= mnver && nel >= 0 && nver >= 0) return;
+  std::string why;
+  if (nel < 0 || nver < 0)
+    why = "conver3d, " + string_int(nel) + " tetrahedra and " + string_int(nver) + " vertices: a count below 0";
+  else if (nel > mnel && nver > mnver)
+    why = beyond_limits("the mesh has " + string_int(nel) + " tetrahedra and " + string_int(nver) + " vertices");
+  else if (nel > mnel)
+    why = beyond_limits("the mesh has " + string_int(nel) + " tetrahedra");
+  else
+    why = beyond_limits("the mesh has " + string_int(nver) + " vertices");
+  beyond_capacity({"nel < mnel => " + string_int(nel) + " " + string_int(mnel),
+                   "nver < mnver => " + string_int(nver) + " " + string_int(mnver)},
+                  why);
 }
 
 void check_vertex_numbers(int nel, int nver, const fem::array2<int>& mm) {
@@ -110,13 +130,17 @@ void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>&
     neighbours(v, [&](int) { ++count; });
     if (count > mneighbours)
       beyond_capacity({"vertex " + string_int(static_cast<long long>(v)) + " has " + string_int(count) +
-                       " neighbours, at most " + string_int(mneighbours)});
+                       " neighbours, at most " + string_int(mneighbours)},
+                      beyond_limits("vertex " + string_int(static_cast<long long>(v)) + " of the mesh has " +
+                                        string_int(count) + " neighbours",
+                                    "mesh again with fewer elements around that vertex"));
     nnove[v] = count;
     nemm += count + 1;
   }
   std::cout << "nemm " << nemm << std::endl;
   if (nemm > mbm)
-    beyond_capacity({"nemm < mbm => " + string_int(nemm) + " " + string_int(mbm)});
+    beyond_capacity({"nemm < mbm => " + string_int(nemm) + " " + string_int(mbm)},
+                    beyond_limits("the mesh's matrix has " + string_int(nemm) + " entries"));
 
   ib.allocate(n + 1);
   jb.allocate(static_cast<std::size_t>(nemm));

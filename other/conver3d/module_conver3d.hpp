@@ -27,7 +27,8 @@ inline constexpr int mneighbours = 400;
 //                 d(lambda_j)/d(x_c) for the barycentric coordinates of vertices 1..3;
 //   ib, jb, nemm  the Morse pattern.
 // The outputs are (re)allocated. A mesh beyond a capacity stops the run with
-// "Dimensiones de fcommon incorrectas" and the limit lines (status 1) before anything
+// "Dimensiones de fcommon incorrectas" and the limit lines on standard output, then an
+// "ERROR: " line naming the limit passed and the way out (status 1), before anything
 // is built; an element with det <= 1e-15 writes "El elemento k tiene volumen negativo
 // = v" and stops with "malla mal construida(por volumen negativo o nulo)"; a vertex
 // number outside 1..nver ends the run with a message naming the element. The line
@@ -45,8 +46,8 @@ void element_map(const fem::array2<int>& mm, const fem::array2<double>& z, int k
 void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,
              fem::array2<double>& binv);
 
-// The Morse pattern of the vertex adjacency (checks the neighbour and entry capacities
-// before the pattern is filled).
+// The Morse pattern of the vertex adjacency (checks the neighbour and entry capacities,
+// stopping as conver3d, before the pattern is filled).
 void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>& ib, fem::array1<int>& jb);
 
 }  // namespace module_conver3d

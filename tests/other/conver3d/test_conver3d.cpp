@@ -115,6 +115,12 @@ TEST(Conver3d, BoxVolumeAndSymmetricPattern) {
   EXPECT_EQ(static_cast<int>(entries.size()), p.nemm);
 }
 
+// What every capacity stop says after its fixed lines, between the count found and the
+// way out.
+const std::string limits =
+    "; electrostatic_solid and conduction_solid take at most 400000 tetrahedra, 80000 vertices, 4000000 matrix "
+    "entries and 400 neighbours of a vertex: ";
+
 TEST(Conver3d, CapacitiesStopBeforeAnythingIsBuilt) {
   const int nel = module_conver3d::mnel + 1;
   const fem::array2<int> mm(4, static_cast<std::size_t>(nel), 1);
@@ -123,10 +129,12 @@ TEST(Conver3d, CapacitiesStopBeforeAnythingIsBuilt) {
   auto r = prepare(nel, 4, mm, z, p);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Dimensiones de fcommon incorrectas\nnel < mnel => 400001 400000\nnver < mnver => 4 80000\n");
+  EXPECT_EQ(r.err, "ERROR: the mesh has 400001 tetrahedra" + limits + "use a coarser mesh\n");
   EXPECT_FALSE(p.det.allocated());
   r = prepare(1, module_conver3d::mnver + 1, fem::array2<int>(4, 1, 1), fem::array2<double>(3, 80001), p);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Dimensiones de fcommon incorrectas\nnel < mnel => 1 400000\nnver < mnver => 80001 80000\n");
+  EXPECT_EQ(r.err, "ERROR: the mesh has 80001 vertices" + limits + "use a coarser mesh\n");
 }
 
 TEST(Conver3d, AVertexWithMoreThan400NeighboursStops) {
@@ -145,6 +153,28 @@ TEST(Conver3d, AVertexWithMoreThan400NeighboursStops) {
   const auto r = prepare(m.nel(), m.nver(), elements(m), coordinates(m), p);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Dimensiones de fcommon incorrectas\nvertex 1 has 402 neighbours, at most 400\n");
+  EXPECT_EQ(r.err, "ERROR: vertex 1 of the mesh has 402 neighbours" + limits +
+                       "mesh again with fewer elements around that vertex\n");
+  EXPECT_FALSE(p.jb.allocated());
+}
+
+TEST(Conver3d, MoreThan4000000MatrixEntriesStopBeforeThePatternIsFilled) {
+  // 80000 vertices on a ring and five families of elements {i, i+d, i+3d, i+7d}, d = 8^f:
+  // their edge lengths 1..7 times d are all different, so no edge is shared, every
+  // vertex has 60 neighbours and the pattern 80000 * 61 entries.
+  const int nver = module_conver3d::mnver, families = 5;
+  fem::array2<int> mm(4, static_cast<std::size_t>(nver * families));
+  std::size_t k = 0;
+  for (int f = 0, d = 1; f < families; ++f, d *= 8)
+    for (int i = 0; i < nver; ++i) {
+      ++k;
+      for (std::size_t j = 1; const int step : {0, 1, 3, 7}) mm(j++, k) = (i + step * d) % nver + 1;
+    }
+  prepared p;
+  const auto r = test_support::run_inline([&] { module_conver3d::puntmorse2(nver * families, nver, mm, p.ib, p.jb); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "nemm 4880000\nDimensiones de fcommon incorrectas\nnemm < mbm => 4880000 4000000\n");
+  EXPECT_EQ(r.err, "ERROR: the mesh's matrix has 4880000 entries" + limits + "use a coarser mesh\n");
   EXPECT_FALSE(p.jb.allocated());
 }
 
