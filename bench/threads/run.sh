@@ -34,9 +34,11 @@ build() {  # source folder, build folder
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   ninja -C "$2" "${programs[@]}" >/dev/null
 }
-mkdir -p "$work/before-src"
-git -C "$root" archive "$before" | tar -x -C "$work/before-src"
-build "$work/before-src" "$root/build-bench-threads-before"
+# The revision's tree in a fixed folder: its build folder's cache names its source.
+rm -rf "$root/build-bench-threads-before-src"
+mkdir -p "$root/build-bench-threads-before-src"
+git -C "$root" archive "$before" | tar -x -C "$root/build-bench-threads-before-src"
+build "$root/build-bench-threads-before-src" "$root/build-bench-threads-before"
 build "$root" "$root/build-bench-threads"
 
 exe() {  # build folder, program
