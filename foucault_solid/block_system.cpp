@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "blas_threads.hpp"
 #include "formulation.hpp"
 #include "renumbering.hpp"
 #include "vector.hpp"
@@ -187,7 +188,14 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
   // pivots cost more than it saves).
   id.icntl[6] = 3;
   id.job = 6;  // analysis, factorisation and solution
-  call(id);
+  {
+    // The BLAS threads of the factorisation, from a rough size of it: nested-dissection
+    // factors of these 3D systems take about n² complex operations (n² = 1.6e9 against
+    // the 5.7e8 the solver counts for the round wire of 40k unknowns), four real ones each.
+    const double n = a.nc;
+    const blas_threads::factorization threads(4.0 * n * n);
+    call(id);
+  }
   if (id.infog[0] != 0) {
     sparse_aux::free_line(out, "Error in MUMPS (b)", id.infog[0]);
     return 0;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "blas_threads.hpp"
 #include "module_convers.hpp"
 #include "module_report.hpp"
 #include "renumbering.hpp"
@@ -153,7 +155,13 @@ direct_outcome sparse_ldlt<T>::factorize(int n, std::span<const std::int64_t> st
   // Workspace estimates can fall short; the library says so and a larger margin is tried.
   for (int attempt = 0;; ++attempt) {
     if (id.infog[0] < 0) break;
-    s.call(2);
+    {
+      // The analysis's estimate of the factorisation's operations (RINFOG(1)), a complex
+      // one counted as four real ones: the BLAS threads it gets.
+      const double weight = std::is_same_v<T, double> ? 1.0 : 4.0;
+      const blas_threads::factorization threads(weight * id.rinfog[0]);
+      s.call(2);
+    }
     if ((id.infog[0] == -9 || id.infog[0] == -8) && attempt < 4) {
       id.icntl[13] = (id.icntl[13] > 0 ? id.icntl[13] : 20) * 2;
       continue;

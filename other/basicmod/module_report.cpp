@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 
+#include "blas_threads.hpp"
 #include "module_files.hpp"
 #include "module_so_dependant.hpp"
 
@@ -85,6 +86,7 @@ std::string add_sep(std::string_view f) {
 }
 
 int run_main(const std::function<void()>& body) {
+  blas_threads::start();
   try {
     body();
     std::cout.flush();
