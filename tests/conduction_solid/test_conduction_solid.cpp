@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -296,6 +297,7 @@ struct stop_case {
   std::string name;
   std::function<void(conduction_test::case_file&, std::vector<std::pair<std::string, double>>&)> change;
   std::string message;  // on standard output or standard error
+  double value = 0;     // where not 0, the number that follows the message (rel. 1e-12)
 };
 
 TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
@@ -313,7 +315,7 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
        "mesh generator, export a universal file (.unv) and convert it with scripts/convert-unv"},
       // the 32-bit records cannot hold it: no Infinity is written
       {"potential beyond single precision", [](auto& f, auto&) { f.potential = {part{{1}, 0.0}, part{{2}, 1e40}}; },
-       "ERROR: wrtcmp (fichpot), value 5 is 2.49999999999999"},
+       "ERROR: wrtcmp (fichpot), value 5 is ", 2.5e39},
   };
   for (const auto& k : cases) {
     const auto m = bar();
@@ -327,7 +329,13 @@ TEST(ConductionSolid, FaultyDataStopWithStatusOne) {
     c.write("materials.dat.xml", conduction_test::materials_text(mats));
     const auto r = c.run();
     EXPECT_EQ(r.status, 1) << k.name;
-    EXPECT_NE((r.out + r.err).find(k.message), std::string::npos) << k.name << "\n" << r.out << r.err;
+    const std::string said = r.out + r.err;
+    const auto at = said.find(k.message);
+    EXPECT_NE(at, std::string::npos) << k.name << "\n" << r.out << r.err;
+    // The last digits of a solved value are the BLAS library's rounding, not the program's.
+    if (k.value != 0 && at != std::string::npos) {
+      EXPECT_NEAR(std::strtod(said.c_str() + at + k.message.size(), nullptr), k.value, 1e-12 * k.value) << k.name;
+    }
     EXPECT_FALSE(fs::exists(c.dir / "fichpot")) << k.name;
   }
 }
