@@ -8,14 +8,15 @@
 # factorisation times from the run's output.
 #   bench/foucault_solid/run.sh [s ...]   (default 7 11 17: about 17k, 58k and 204k edges)
 # s is the number of elements along the wire's radius. BUILD names the build folder
-# (default build/ of the clone); OPENBLAS_NUM_THREADS is 1 unless set.
+# (default build/ of the clone). The program runs as built (its BLAS threads: one, and two
+# for a large factorisation when the BLAS has threads) unless OPENBLAS_NUM_THREADS is set;
+# LD_LIBRARY_PATH=/usr/lib/x86_64-linux-gnu/openblas-pthread runs it with OpenBLAS.
 # Needs gmsh (not for the build or the tests): apt-get install gmsh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(7 11 17)
-export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 program=${BUILD:-$root/build}/foucault_solid/foucault_solid
 command -v gmsh >/dev/null || { echo "run.sh: gmsh is missing (apt-get install gmsh)" >&2; exit 1; }
 [ -x "$program" ] || { echo "run.sh: $program is not built" >&2; exit 1; }
@@ -26,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 # blas/libblas.so.3.*, OpenBLAS libopenblas*).
 blas=$(ldd "$program" | awk '$1 ~ /blas/ { print $3 }' | xargs -r readlink -f | paste -sd ' ')
 memory=$(awk '/^MemTotal/ { printf "%.0f", $2 / 1048576 }' /proc/meminfo)
-echo "$(nproc) cores, ${memory} GiB; BLAS $blas, OPENBLAS_NUM_THREADS=$OPENBLAS_NUM_THREADS;" \
+echo "$(nproc) cores, ${memory} GiB; BLAS $blas, OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-unset (as built)};" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "| s | edges | tetrahedra | time [s] | peak memory [MiB] | analysis [s] | factorisation [s] |"
 echo "|---:|---:|---:|---:|---:|---:|---:|"
