@@ -47,18 +47,9 @@ class value_stream {
   template <class T>
   int read(T* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (plain_) {
-        const char* const last = text_.data() + text_.size();
-        const char* at = text_.data() + pos_;
-        while (at < last && blank(*at)) ++at;
-        T v{};
-        if (const char* end = at < last ? value_stream_detail::convert_plain(at, last, v) : nullptr;
-            end != nullptr && (end == last || blank(*end))) {
-          out[i] = v;
-          pos_ = static_cast<std::size_t>(end - text_.data());
-          continue;
-        }
-      }
+      int status = 0;
+      if (plain_ && take_plain(out[i], status)) continue;
+      if (status != 0) return status;
       std::string_view value;
       if (const int status = next(value); status != 0) return status;
       if (const int status = value_stream_detail::convert(value, out[i]); status != 0) return status;
@@ -90,6 +81,43 @@ class value_stream {
     pos_ = 0;
   }
 
+  // The next value of plain lines, converted where it stands, taking lines as needed
+  // (so the first value of a line too). False when free_format must decide (a line
+  // that is not plain, or a value the fast conversion does not take whole), or when a
+  // line could not be taken (`status`).
+  template <class T>
+  bool take_plain(T& out, int& status) {
+    while (plain_) {
+      const char* const last = text_.data() + text_.size();
+      const char* at = text_.data() + pos_;
+      while (at < last && blank(*at)) ++at;
+      if (at == last) {
+        if ((status = take_line()) != 0) return false;
+        continue;
+      }
+      T v{};
+      const char* end = value_stream_detail::convert_plain(at, last, v);
+      if (end == nullptr || (end != last && !blank(*end))) return false;
+      out = v;
+      pos_ = static_cast<std::size_t>(end - text_.data());
+      return true;
+    }
+    return false;
+  }
+
+  int take_line() {
+    touched_ = true;
+    if (!std::getline(in_, text_)) return free_format::eof_status;
+    ++lines_;
+    pos_ = 0;
+    next_ = 0;
+    bool special = false;
+    for (const char c : text_) special |= c == ',' || c == '/' || c == '"' || c == '\'';
+    plain_ = !special;
+    line_ = plain_ ? free_format::record{} : free_format::split(text_);
+    return 0;
+  }
+
   // The text of the next value, taking lines as needed.
   int next(std::string_view& value) {
     while (true) {
@@ -109,15 +137,7 @@ class value_stream {
       } else if (line_.slash) {
         return free_format::unset_status;
       }
-      touched_ = true;
-      if (!std::getline(in_, text_)) return free_format::eof_status;
-      ++lines_;
-      pos_ = 0;
-      next_ = 0;
-      bool special = false;
-      for (const char c : text_) special |= c == ',' || c == '/' || c == '"' || c == '\'';
-      plain_ = !special;
-      line_ = plain_ ? free_format::record{} : free_format::split(text_);
+      if (const int status = take_line(); status != 0) return status;
     }
   }
 
