@@ -19,8 +19,9 @@ void read_data(std::span<const std::string> args, std::istream& dialogue, input_
 void check_data(const input_data& data);
 
 // The mesh of an mfm file with its preprocessing, which the first run with the file
-// computes and, at its normal end (kernel3d::store_preprocessing), stores in it; what follows the subdomain references and is not a
-// stored preprocessing ends the run with a message naming the file.
+// computes and, at its normal end (kernel3d::store_preprocessing), stores in it; what
+// follows the subdomain references and is not a stored preprocessing ends the run with
+// a message naming the file.
 void leema3d(std::string_view fichma, kernel3d::malla_3dp1& mesh);
 // The mesh by the extension of its name: "mfm" through leema3d, "unv" through the
 // universal-file reader (preprocessing computed at every run); no "." stops with "Mesh

@@ -486,6 +486,13 @@ std::string check_cache(const malla_3dp1& mesh) {
   return cache_against_mesh(mesh);
 }
 
+namespace {
+void say_not_stored(const std::string& file, const std::string& why) {
+  std::cout << "leema3d (" << file << "), the preprocessing cannot be stored in the mesh file (" << why
+            << "): the run goes on without it" << std::endl;
+}
+}  // namespace
+
 void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_reading reading,
              cache_storing storing) {
   const std::string file(module_convers::trim(fichma));
@@ -515,8 +522,7 @@ void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_re
   std::error_code ec;
   mesh.origin.keep = cache.state == cache_state::absent ? fs::file_size(file, ec) : cache.mesh_end;
   if (ec) {
-    std::cout << "leema3d (" << file << "), the preprocessing cannot be stored in the mesh file (" << ec.message()
-              << "): the run goes on without it" << std::endl;
+    say_not_stored(file, ec.message());
     return;
   }
   mesh.origin.store_due = true;
@@ -527,9 +533,7 @@ void store_preprocessing(malla_3dp1& mesh) {
   if (!mesh.origin.store_due) return;
   mesh.origin.store_due = false;
   const auto& o = mesh.origin;
-  if (const std::string why = store_cache(o.file, o.keep, o.form, mesh); !why.empty())
-    std::cout << "leema3d (" << o.file << "), the preprocessing cannot be stored in the mesh file (" << why
-              << "): the run goes on without it" << std::endl;
+  if (const std::string why = store_cache(o.file, o.keep, o.form, mesh); !why.empty()) say_not_stored(o.file, why);
 }
 
 void note_short_records(const malla_3dp1& mesh) {
