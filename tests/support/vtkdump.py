@@ -10,7 +10,12 @@ import sys
 import xml.etree.ElementTree as ET
 import os
 
-import vtk
+# Only the modules the readers need: `import vtk` loads every VTK module, several
+# times the time of the read itself for the small files of the tests.
+from vtkmodules.vtkCommonCore import vtkOutputWindow, vtkStringOutputWindow
+from vtkmodules.vtkIOLegacy import vtkGenericDataObjectReader
+from vtkmodules.vtkIOXML import (vtkXMLRectilinearGridReader, vtkXMLStructuredGridReader,
+                                 vtkXMLUnstructuredGridReader)
 
 
 def dump_grid(grid):
@@ -43,16 +48,16 @@ def main(path):
         print("\n".join(lines))
         return 0
     if ext == ".vtk":
-        reader = vtk.vtkGenericDataObjectReader()
+        reader = vtkGenericDataObjectReader()
     elif ext == ".vts":
-        reader = vtk.vtkXMLStructuredGridReader()
+        reader = vtkXMLStructuredGridReader()
     elif ext == ".vtr":
-        reader = vtk.vtkXMLRectilinearGridReader()
+        reader = vtkXMLRectilinearGridReader()
     else:
-        reader = vtk.vtkXMLUnstructuredGridReader()
+        reader = vtkXMLUnstructuredGridReader()
     reader.SetFileName(path)
-    errors = vtk.vtkStringOutputWindow()
-    vtk.vtkOutputWindow.SetInstance(errors)
+    errors = vtkStringOutputWindow()
+    vtkOutputWindow.SetInstance(errors)
     reader.Update()
     text = errors.GetOutput()
     if "ERROR" in text or "Error" in text:
