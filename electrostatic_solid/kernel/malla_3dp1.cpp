@@ -9,9 +9,14 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "allocation.hpp"
 #include "mesh.hpp"
@@ -299,52 +304,101 @@ std::string cache_records(const malla_3dp1& mesh) {
 
 // ---- storing the cache ------------------------------------------------------------
 
-// Copies the first `keep` bytes of the mesh file beside it, appends the cache and
-// renames the copy over the file; the original stays as it was on any failure. Empty
-// on success, else the reason.
-std::string store_cache(const std::string& file, std::uintmax_t keep, mesh_form form, const malla_3dp1& mesh) {
-  const fs::path original(file);
-  fs::path temporary = original;
-  temporary += ".cache-" + std::to_string(std::random_device{}());
+// A file descriptor closed when it goes out of scope.
+class descriptor {
+ public:
+  explicit descriptor(int fd) : fd_(fd) {}
+  descriptor(const descriptor&) = delete;
+  descriptor& operator=(const descriptor&) = delete;
+  ~descriptor() { close(); }
+  explicit operator bool() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  // False when the data did not all reach the file.
+  bool close() {
+    const bool done = fd_ < 0 || ::close(fd_) == 0;
+    fd_ = -1;
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+file_identity identity_of(const struct ::stat& st) {
+  return {static_cast<std::uintmax_t>(st.st_dev), static_cast<std::uintmax_t>(st.st_ino),
+          static_cast<std::uintmax_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+std::optional<file_identity> identity_of(const std::string& file) {
+  struct ::stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return identity_of(st);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Copies the first `keep` bytes of the mesh file that was read beside it, appends the
+// cache and renames the copy over the file; the file stays as it was on any failure.
+// Empty on success, else the reason.
+std::string store_cache(const mesh_source& source, const malla_3dp1& mesh) {
+  const std::string changed = "the mesh file changed during the run";
   std::error_code ec;
-  const auto permissions = fs::status(original, ec).permissions();
+  // A mesh named through a symbolic link (case folders often link one shared mesh) is
+  // stored into the file the link points to: replacing the link by a copy would keep
+  // this folder on the old mesh once the shared one is made again.
+  const fs::path target = fs::canonical(source.file, ec);
+  if (ec || !source.identity) return changed;
+  const descriptor in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in) return std::strerror(errno);
+  struct ::stat st {};
+  // The mesh written again or replaced while the run went on is another mesh: the
+  // preprocessing of the one read would spoil it.
+  if (::fstat(in.get(), &st) != 0 || identity_of(st) != *source.identity) return changed;
+  const auto permissions = fs::status(target, ec).permissions();
   if (ec) return ec.message();
   // A mesh file that may not be written keeps its content: the copy would replace it.
-  if (!std::ofstream(original, std::ios::binary | std::ios::app)) return "the mesh file cannot be written";
-  {
-    std::ifstream in(original, std::ios::binary);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!in || !out) return "the copy beside the mesh file cannot be created";
-    std::vector<char> buffer(1 << 20);
-    std::uintmax_t left = keep;
-    char last = '\n';
-    while (left > 0 && in) {
-      in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(left, buffer.size())));
-      const auto got = static_cast<std::size_t>(in.gcount());
-      if (got == 0) break;
-      out.write(buffer.data(), static_cast<std::streamsize>(got));
-      last = buffer[got - 1];
-      left -= got;
-    }
-    if (form == mesh_form::text) {
-      if (last != '\n') out << '\n';
-      out << cache_text(mesh);
-    } else {
-      out << cache_records(mesh);
-    }
+  if (!descriptor(::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC))) return "the mesh file cannot be written";
+  fs::path temporary = target;
+  temporary += ".cache-" + std::to_string(std::random_device{}());
+  descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!out) return "the copy beside the mesh file cannot be created";
+  const auto fail = [&](std::string why) {
     out.close();
-    if (left != 0 || !out) {
-      fs::remove(temporary, ec);
-      return "the copy of the mesh file cannot be written";
-    }
-  }
-  fs::permissions(temporary, permissions, ec);
-  fs::rename(temporary, original, ec);
-  if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return ec.message();
+    return why;
+  };
+  std::vector<char> buffer(1 << 20);
+  std::uintmax_t left = source.keep;
+  char last = '\n';
+  while (left > 0) {
+    const auto n = ::read(in.get(), buffer.data(), static_cast<std::size_t>(std::min<std::uintmax_t>(left, buffer.size())));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || !write_all(out.get(), {buffer.data(), static_cast<std::size_t>(n)}))
+      return fail("the copy of the mesh file cannot be written");
+    last = buffer[static_cast<std::size_t>(n) - 1];
+    left -= static_cast<std::uintmax_t>(n);
   }
+  std::string cache;
+  if (source.form == mesh_form::text)
+    cache = (last != '\n' ? "\n" : "") + cache_text(mesh);
+  else
+    cache = cache_records(mesh);
+  if (!write_all(out.get(), cache) || !out.close()) return fail("the copy of the mesh file cannot be written");
+  fs::permissions(temporary, permissions, ec);
+  // A last look just before the rename, for a mesh put in place while the copy was made.
+  if (identity_of(target.string()) != source.identity) return fail(changed);
+  fs::rename(temporary, target, ec);
+  if (ec) return fail(ec.message());
   return {};
 }
 
@@ -417,25 +471,11 @@ std::string cache_against_mesh(const malla_3dp1& mesh) {
   // checked before): the rows are strictly ascending, so it is enough that every
   // column is such a vertex and that the row has as many as there are.
   const auto n = static_cast<std::size_t>(mesh.nver);
-  std::vector<int> first(n + 2, 0);
-  for (int k = 1; k <= mesh.nel; ++k)
-    for (int j = 1; j <= 4; ++j) ++first[static_cast<std::size_t>(mesh.mm(j, k)) + 1];
-  for (std::size_t v = 1; v <= n + 1; ++v) first[v] += first[v - 1];
-  std::vector<int> elements(static_cast<std::size_t>(first[n + 1]));
-  {
-    std::vector<int> next(first.begin(), first.end() - 1);
-    for (int k = 1; k <= mesh.nel; ++k)
-      for (int j = 1; j <= 4; ++j) elements[static_cast<std::size_t>(next[static_cast<std::size_t>(mesh.mm(j, k))]++)] = k;
-  }
+  module_conver3d::vertex_elements around(mesh.nel, mesh.nver, mesh.mm);
   std::vector<int> shares(n + 1, 0), listed(n + 1, 0);
-  for (std::size_t v = 1; v <= n; ++v) {
-    const int self = static_cast<int>(v);
-    int count = 0;
-    for (int p = first[v]; p < first[v + 1]; ++p)
-      for (int j = 1; j <= 4; ++j) {
-        const auto w = static_cast<std::size_t>(mesh.mm(j, elements[static_cast<std::size_t>(p)]));
-        if (w != v && shares[w] != self) shares[w] = self, ++count;
-      }
+  for (int self = 1; self <= mesh.nver; ++self) {
+    const auto v = static_cast<std::size_t>(self);
+    const int count = around.neighbours(self, [&](int w, int) { shares[static_cast<std::size_t>(w)] = self; });
     const int from = mesh.ib(v), to = mesh.ib(v + 1) - 1;  // the row without its diagonal
     for (int p = from + 1; p <= to; ++p) {
       const int c = mesh.jb(static_cast<std::size_t>(p));
@@ -445,13 +485,13 @@ std::string cache_against_mesh(const malla_3dp1& mesh) {
       listed[static_cast<std::size_t>(c)] = self;
     }
     if (to - from == count) continue;
-    for (int p = first[v]; p < first[v + 1]; ++p) {
-      const int k = elements[static_cast<std::size_t>(p)];
-      for (int j = 1; j <= 4; ++j)
-        if (const int w = mesh.mm(j, k); w != self && listed[static_cast<std::size_t>(w)] != self)
-          return "the pattern lacks vertex " + string_int(w) + " in the row of vertex " + string_int(self) +
-                 " (element " + string_int(k) + ")";
-    }
+    std::string lacking;
+    around.neighbours(self, [&](int w, int k) {
+      if (lacking.empty() && listed[static_cast<std::size_t>(w)] != self)
+        lacking = "the pattern lacks vertex " + string_int(w) + " in the row of vertex " + string_int(self) +
+                  " (element " + string_int(k) + ")";
+    });
+    if (!lacking.empty()) return lacking;
   }
   return {};
 }
@@ -497,14 +537,18 @@ void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_re
              cache_storing storing) {
   const std::string file(module_convers::trim(fichma));
   mesh = malla_3dp1{};
+  // Noted before the file is opened: a file put in its place after this is not the one
+  // read, and the preprocessing is then not stored into it.
+  const auto identity = identity_of(file);
   const cache_read cache = form == mesh_form::text ? read_mfm(file, mesh) : read_mum(file, mesh);
   if (cache.unreadable && reading == cache_reading::strict)
     module_report::fail("leema3d/read (" + file + "), what follows the subdomain references is not a stored "
                         "preprocessing (" + cache.fault + "): remove it to have the preprocessing computed");
   check_mesh(file, mesh);
-  mesh.origin.file = file;
-  mesh.origin.form = form;
-  mesh.origin.cache_unreadable = cache.state == cache_state::damaged;
+  mesh.source.file = file;
+  mesh.source.identity = identity;
+  mesh.source.form = form;
+  mesh.source.cache_damaged = cache.state == cache_state::damaged;
   std::string fault = cache.fault;
   if (cache.state == cache_state::present) {
     fault = check_cache(mesh);
@@ -519,26 +563,20 @@ void leema3d(std::string_view fichma, mesh_form form, malla_3dp1& mesh, cache_re
   mesh.jb.deallocate();
   module_conver3d::conver3d(mesh.nel, mesh.nver, mesh.mm, mesh.z, mesh.nemm, mesh.det, mesh.binv, mesh.ib,
                             mesh.jb);
-  std::error_code ec;
-  mesh.origin.keep = cache.state == cache_state::absent ? fs::file_size(file, ec) : cache.mesh_end;
-  if (ec) {
-    say_not_stored(file, ec.message());
-    return;
-  }
-  mesh.origin.store_due = true;
+  mesh.source.keep = cache.state == cache_state::absent && identity ? identity->size : cache.mesh_end;
+  mesh.source.store_due = true;
   if (storing == cache_storing::now) store_preprocessing(mesh);
 }
 
 void store_preprocessing(malla_3dp1& mesh) {
-  if (!mesh.origin.store_due) return;
-  mesh.origin.store_due = false;
-  const auto& o = mesh.origin;
-  if (const std::string why = store_cache(o.file, o.keep, o.form, mesh); !why.empty()) say_not_stored(o.file, why);
+  if (!mesh.source.store_due) return;
+  mesh.source.store_due = false;
+  if (const std::string why = store_cache(mesh.source, mesh); !why.empty()) say_not_stored(mesh.source.file, why);
 }
 
 void note_short_records(const malla_3dp1& mesh) {
-  if (mesh.origin.cache_unreadable)
-    std::cout << "Mesh file " << mesh.origin.file
+  if (mesh.source.cache_damaged)
+    std::cout << "Mesh file " << mesh.source.file
               << ": what follows its subdomain references could not be read as a stored preprocessing; its records "
                  "may be short, so that a value of the preprocessing was taken for a subdomain reference"
               << std::endl;

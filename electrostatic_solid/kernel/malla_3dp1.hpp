@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -22,6 +23,32 @@
 namespace kernel3d {
 
 enum class mesh_form { text = 1, binary = 2 };
+
+// What tells one file's content on disk from another's: a file put in the place of
+// another (renamed over it, written anew by a mesh generator) has another inode, one
+// written in place another size or modification time.
+struct file_identity {
+  std::uintmax_t device = 0, inode = 0, size = 0;
+  std::int64_t modified_s = 0, modified_ns = 0;
+  bool operator==(const file_identity&) const = default;
+};
+
+// The mesh file a mesh was read from (none for a universal file), and what the run
+// still has to do with it.
+struct mesh_source {
+  std::string file;  // as the data name it
+  // The file read, noted before it was opened (a symbolic link followed); none when it
+  // could not be looked at. The preprocessing is stored only into that same file.
+  std::optional<file_identity> identity;
+  // What followed the subdomain references could not be taken for a stored
+  // preprocessing: records one value short take its first numbers for mesh values.
+  bool cache_damaged = false;
+  // A preprocessing computed by this run that is still to be stored in the file
+  // (store_preprocessing), after the `keep` bytes that precede a cache.
+  bool store_due = false;
+  mesh_form form = mesh_form::text;
+  std::uintmax_t keep = 0;
+};
 
 struct malla_3dp1 {
   int nel = 0;             // number of tetrahedra
@@ -38,18 +65,7 @@ struct malla_3dp1 {
   fem::array1<int> ib;     // (nver+1) Morse row pointers, ib(1) = 0
   fem::array1<int> jb;     // (nemm) Morse columns, each row ascending, diagonal last
 
-  // Where the mesh came from, for what the run does with its file afterwards.
-  struct origin {
-    std::string file;          // mesh file read by leema3d
-    // What followed the subdomain references could not be read as a stored
-    // preprocessing: records one value short take its first numbers for mesh values.
-    bool cache_unreadable = false;
-    // A preprocessing computed by this run that is still to be stored in the file
-    // (store_preprocessing), after the `keep` bytes that precede a cache.
-    bool store_due = false;
-    mesh_form form = mesh_form::text;
-    std::uintmax_t keep = 0;
-  } origin;
+  mesh_source source;      // the file it was read from, for storing the preprocessing
 
   // d(lambda_j)/d(x_c) of element e, j and c in 1..3.
   double dl(int j, int c, int e) const {
@@ -61,12 +77,15 @@ struct malla_3dp1 {
 // elements      : nel" and "Number of degrees of freedom : nver". A missing cache is
 // computed (module_conver3d::conver3d) and stored; a cache that fails its checks is
 // computed again after a line saying so. With cache_storing::deferred the computed
-// cache is only noted (mesh.origin) and store_preprocessing stores it: a program calls
+// cache is only noted (mesh.source) and store_preprocessing stores it: a program calls
 // it once nothing in the run can still stop it, so that a run that ends on an error
 // leaves its input as it was. The mesh file is opened for reading only; the
 // cache is stored by writing a copy of the file with the cache beside it and renaming
-// it over the original, so the file is never left half-written; when that cannot be
-// done a line says so and the run goes on. A file that cannot be read as a mesh (a
+// it over the original, so the file is never left half-written. It is stored only into
+// the file that was read: a mesh named through a symbolic link is stored into the file
+// the link points to, and the link stays; a file replaced or written since it was read
+// is left as it is. When the cache cannot be stored a line says so ("the mesh file
+// changed during the run", or another reason) and the run goes on. A file that cannot be read as a mesh (a
 // slash or an empty value for a value, text that is not a number: named with its line;
 // a mum record longer than the counts), whose eight-value header declares another kind
 // of mesh than linear tetrahedra, a vertex number outside 1..nver or a coordinate that

@@ -97,44 +97,30 @@ void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, 
   }
 }
 
+vertex_elements::vertex_elements(int nel, int nver, const fem::array2<int>& mm)
+    : mm_(mm), first_(static_cast<std::size_t>(nver) + 2, 0), mark_(static_cast<std::size_t>(nver) + 1, 0) {
+  const auto n = static_cast<std::size_t>(nver);
+  for (int k = 1; k <= nel; ++k)
+    for (int j = 1; j <= 4; ++j) ++first_[static_cast<std::size_t>(mm(j, k)) + 1];
+  for (std::size_t v = 1; v <= n + 1; ++v) first_[v] += first_[v - 1];
+  elements_.resize(static_cast<std::size_t>(first_[n + 1]));
+  std::vector<int> next(first_.begin(), first_.end() - 1);
+  for (int k = 1; k <= nel; ++k)
+    for (int j = 1; j <= 4; ++j) elements_[static_cast<std::size_t>(next[static_cast<std::size_t>(mm(j, k))]++)] = k;
+}
+
 void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>& ib, fem::array1<int>& jb) {
   const auto n = static_cast<std::size_t>(nver);
-  // The elements of each vertex (compressed rows), then each vertex's distinct
-  // neighbours found through them with a marker.
-  std::vector<int> first(n + 2, 0);
-  for (int k = 1; k <= nel; ++k)
-    for (int j = 1; j <= 4; ++j) ++first[static_cast<std::size_t>(mm(j, k)) + 1];
-  for (std::size_t v = 1; v <= n + 1; ++v) first[v] += first[v - 1];
-  std::vector<int> elements(static_cast<std::size_t>(first[n + 1]));
-  {
-    std::vector<int> next(first.begin(), first.end() - 1);
-    for (int k = 1; k <= nel; ++k)
-      for (int j = 1; j <= 4; ++j) elements[static_cast<std::size_t>(next[static_cast<std::size_t>(mm(j, k))]++)] = k;
-  }
-  std::vector<int> mark(n + 1, 0);
-  std::vector<int> nnove(n + 1, 0);
+  vertex_elements around(nel, nver, mm);
   long long nemm = 0;
-  auto neighbours = [&](std::size_t v, auto&& visit) {
-    for (int p = first[v]; p < first[v + 1]; ++p) {
-      const int k = elements[static_cast<std::size_t>(p)];
-      for (int j = 1; j <= 4; ++j) {
-        const int w = mm(j, k);
-        if (w == static_cast<int>(v) || mark[static_cast<std::size_t>(w)] == static_cast<int>(v)) continue;
-        mark[static_cast<std::size_t>(w)] = static_cast<int>(v);
-        visit(w);
-      }
-    }
-  };
   for (std::size_t v = 1; v <= n; ++v) {
-    int count = 0;
-    neighbours(v, [&](int) { ++count; });
+    const int count = around.neighbours(static_cast<int>(v), [](int, int) {});
     if (count > mneighbours)
       beyond_capacity({"vertex " + string_int(static_cast<long long>(v)) + " has " + string_int(count) +
                        " neighbours, at most " + string_int(mneighbours)},
                       beyond_limits("vertex " + string_int(static_cast<long long>(v)) + " of the mesh has " +
                                         string_int(count) + " neighbours",
                                     "mesh again with fewer elements around that vertex"));
-    nnove[v] = count;
     nemm += count + 1;
   }
   std::cout << "nemm " << nemm << std::endl;
@@ -144,12 +130,11 @@ void puntmorse2(int nel, int nver, const fem::array2<int>& mm, fem::array1<int>&
 
   ib.allocate(n + 1);
   jb.allocate(static_cast<std::size_t>(nemm));
-  std::fill(mark.begin(), mark.end(), 0);
   ib(1) = 0;
   for (std::size_t v = 1; v <= n; ++v) {
     const int start = ib(v);
     int pos = start;
-    neighbours(v, [&](int w) { jb(static_cast<std::size_t>(++pos)) = w; });
+    around.neighbours(static_cast<int>(v), [&](int w, int) { jb(static_cast<std::size_t>(++pos)) = w; });
     std::sort(jb.data() + start, jb.data() + pos);
     jb(static_cast<std::size_t>(++pos)) = static_cast<int>(v);
     ib(v + 1) = pos;

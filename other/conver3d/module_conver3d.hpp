@@ -9,6 +9,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "fem_array.hpp"
 
@@ -45,6 +46,42 @@ void element_map(const fem::array2<int>& mm, const fem::array2<double>& z, int k
 // det and binv of every element (stops as conver3d on the first flat or inverted one).
 void matbinv(int nel, const fem::array2<int>& mm, const fem::array2<double>& z, fem::array1<double>& det,
              fem::array2<double>& binv);
+
+// The elements around each vertex of mm(4, nel) (vertex numbers in 1..nver), and each
+// vertex's neighbours found through them: what the Morse pattern is built from and
+// what a stored pattern is compared with.
+class vertex_elements {
+ public:
+  vertex_elements(int nel, int nver, const fem::array2<int>& mm);
+  // The elements that hold vertex v, in ascending order.
+  std::span<const int> of(int v) const {
+    const auto i = static_cast<std::size_t>(v);
+    return {elements_.data() + first_[i], static_cast<std::size_t>(first_[i + 1] - first_[i])};
+  }
+  // Calls visit(w, k) once for each vertex w other than v that shares an element with
+  // it, k the first of v's elements that holds w; returns how many there are.
+  template <class Visit>
+  int neighbours(int v, Visit&& visit) {
+    ++pass_;
+    int count = 0;
+    for (const int k : of(v))
+      for (int j = 1; j <= 4; ++j) {
+        const int w = mm_(j, k);
+        if (w == v || mark_[static_cast<std::size_t>(w)] == pass_) continue;
+        mark_[static_cast<std::size_t>(w)] = pass_;
+        ++count;
+        visit(w, k);
+      }
+    return count;
+  }
+
+ private:
+  const fem::array2<int>& mm_;
+  std::vector<int> first_;     // elements of vertex v: elements_[first_[v] .. first_[v+1])
+  std::vector<int> elements_;
+  std::vector<int> mark_;      // the pass of neighbours() that last met each vertex
+  int pass_ = 0;
+};
 
 // The Morse pattern of the vertex adjacency (checks the neighbour and entry capacities,
 // stopping as conver3d, before the pattern is filled).

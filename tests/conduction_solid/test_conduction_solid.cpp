@@ -232,6 +232,30 @@ TEST(ConductionSolid, WhatFollowsTheMeshAndIsNoCacheStopsTheRun) {
   EXPECT_FALSE(fs::exists(c.dir / "fichpot"));
 }
 
+// A case folder that links a shared mesh: the preprocessing goes into the shared file,
+// the link stays, and the next run reads it through the link.
+TEST(ConductionSolid, LinkedMeshKeepsItsLinkAndItsFileGetsThePreprocessing) {
+  const auto m = bar();
+  test_support::scratch_dir shared("cs3d-shared");
+  test_support::write_file(shared / "bar.mfm", m.mfm());
+  run_case c;
+  write_bar_case(c, m);
+  fs::remove(c.dir / "bar.mfm");
+  fs::create_symlink(shared / "bar.mfm", c.dir / "bar.mfm");
+  auto r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::is_symlink(c.dir / "bar.mfm"));
+  const std::string cached = test_support::read_file(shared / "bar.mfm");
+  EXPECT_GT(cached.size(), m.mfm().size());
+  EXPECT_EQ(cached.substr(0, m.mfm().size()), m.mfm());
+  const std::string first = c.read("fichpot");
+  r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("nemm "), std::string::npos) << r.out;
+  EXPECT_EQ(test_support::read_file(shared / "bar.mfm"), cached);
+  EXPECT_EQ(c.read("fichpot"), first);
+}
+
 // A run that ends on an error leaves its mesh file byte for byte: a subdomain record one
 // value short with its cache behind it is refused as it stands, and a run that
 // computed the preprocessing but stops on a domain without material does not store it.

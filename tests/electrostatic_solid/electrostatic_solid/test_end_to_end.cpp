@@ -279,6 +279,29 @@ TEST(SolidEndToEnd, SecondRunReadsTheCacheAndChangesNothing) {
   }
 }
 
+// A case folder that links a shared mesh: the preprocessing goes into the shared file,
+// the link stays, and the next run reads it through the link.
+TEST(SolidEndToEnd, LinkedMeshKeepsItsLinkAndItsFileGetsThePreprocessing) {
+  const auto m = two_layer_box().build();
+  test_support::scratch_dir shared("es3d-shared");
+  test_support::write_file(shared / "plate.mfm", m.mfm());
+  run_case c;
+  fs::create_symlink(shared / "plate.mfm", c.dir / "plate.mfm");
+  write_two_layer(c, "plate.mfm", 10.0);
+  auto r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("cannot be stored"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_symlink(c.dir / "plate.mfm"));
+  const std::string cached = test_support::read_file(shared / "plate.mfm");
+  EXPECT_GT(cached.size(), m.mfm().size());
+  EXPECT_EQ(cached.substr(0, m.mfm().size()), m.mfm());
+  r = c.run();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("nemm "), std::string::npos) << r.out;
+  EXPECT_EQ(test_support::read_file(shared / "plate.mfm"), cached);
+  expect_two_layer(c, m, 10.0);
+}
+
 TEST(SolidEndToEnd, DamagedCacheIsComputedAgain) {
   const auto m = two_layer_box().build();
   run_case c;

@@ -242,4 +242,99 @@ TEST(MeshFile3d, CacheCheckComparesWithTheMesh) {
   EXPECT_EQ(kernel3d::check_cache(bad).rfind("the pattern holds vertex ", 0), 0u) << kernel3d::check_cache(bad);
 }
 
+// The preprocessing is stored at the end of a run, long after the mesh was read: only
+// into the file that was read. A mesh made again under the same name meanwhile (renamed
+// over it, written in place, removed) is left as it is, with a line saying why; a mesh
+// named through a symbolic link is stored into the file the link points to.
+TEST(MeshFile3d, ThePreprocessingIsStoredOnlyIntoTheFileThatWasRead) {
+  solid_test::box b;
+  b.nx = 2;
+  const auto finer = b.build();
+  const std::string changed = "the preprocessing cannot be stored in the mesh file (the mesh file changed during "
+                              "the run): the run goes on without it\n";
+  for (const auto form : {kernel3d::mesh_form::text, kernel3d::mesh_form::binary}) {
+    const std::string ext = form == kernel3d::mesh_form::text ? ".mfm" : ".mum";
+    const auto write_mesh = [&](const solid_test::tet_mesh& m, const fs::path& path) {
+      if (form == kernel3d::mesh_form::text)
+        test_support::write_file(path, m.mfm());
+      else
+        ASSERT_TRUE(m.write_mum(path));
+    };
+    // What a run that stores at once leaves in the file.
+    test_support::scratch_dir dir("mesh3d-store");
+    kernel3d::malla_3dp1 mesh;
+    write_mesh(cube(), dir / ("now" + ext));
+    ASSERT_EQ(test_support::run_inline([&] { kernel3d::leema3d((dir / ("now" + ext)).string(), form, mesh); }).status, 0);
+    const std::string stored = test_support::read_file(dir / ("now" + ext));
+    write_mesh(finer, dir / ("finer" + ext));
+    const std::string new_mesh = test_support::read_file(dir / ("finer" + ext));
+
+    const struct {
+      const char* what;
+      std::function<void(const fs::path&)> meanwhile;  // done to the mesh file between reading and storing
+    } cases[] = {
+        {"left alone", [](const fs::path&) {}},
+        {"another mesh renamed over it",
+         [&](const fs::path& file) {
+           fs::copy_file(dir / ("finer" + ext), dir / "moved");
+           fs::rename(dir / "moved", file);
+         }},
+        {"written again in place", [&](const fs::path& file) { test_support::write_file(file, new_mesh); }},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& c : cases) {
+      const auto file = dir / ("case" + ext);
+      fs::remove(file);
+      write_mesh(cube(), file);
+      auto r = test_support::run_inline([&] {
+        kernel3d::leema3d(file.string(), form, mesh, kernel3d::cache_reading::repair, kernel3d::cache_storing::deferred);
+      });
+      ASSERT_EQ(r.status, 0) << c.what << r.err;
+      c.meanwhile(file);
+      const std::string before = fs::exists(file) ? test_support::read_file(file) : "";
+      r = test_support::run_inline([&] { kernel3d::store_preprocessing(mesh); });
+      EXPECT_EQ(r.status, 0) << c.what << r.err;
+      if (std::string(c.what) == "left alone") {
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(test_support::read_file(file), stored) << c.what << ext;
+        continue;
+      }
+      EXPECT_EQ(r.out, "leema3d (" + file.string() + "), " + changed) << c.what << ext;
+      EXPECT_EQ(fs::exists(file), std::string(c.what) != "removed") << c.what << ext;
+      if (fs::exists(file)) EXPECT_EQ(test_support::read_file(file), before) << c.what << ext;
+    }
+    fs::remove(dir / ("case" + ext));
+    fs::remove(dir / ("finer" + ext));
+    fs::remove(dir / ("now" + ext));
+
+    // A case folder that links a shared mesh: the shared file gets the preprocessing and
+    // the link stays a link; a link turned to another mesh during the run leaves both alone.
+    test_support::scratch_dir shared("mesh3d-shared");
+    write_mesh(cube(), shared / ("cube" + ext));
+    write_mesh(finer, shared / ("finer" + ext));
+    const auto link = dir / ("case" + ext);
+    fs::create_symlink(shared / ("cube" + ext), link);
+    ASSERT_EQ(test_support::run_inline([&] { kernel3d::leema3d(link.string(), form, mesh); }).status, 0);
+    EXPECT_TRUE(fs::is_symlink(link)) << ext;
+    EXPECT_EQ(fs::read_symlink(link), shared / ("cube" + ext)) << ext;
+    EXPECT_EQ(test_support::read_file(shared / ("cube" + ext)), stored) << ext;
+    fs::remove(link);
+    write_mesh(cube(), shared / ("cube" + ext));
+    const std::string plain = test_support::read_file(shared / ("cube" + ext));
+    fs::create_symlink(shared / ("cube" + ext), link);
+    ASSERT_EQ(test_support::run_inline([&] {
+      kernel3d::leema3d(link.string(), form, mesh, kernel3d::cache_reading::repair, kernel3d::cache_storing::deferred);
+    }).status, 0);
+    fs::remove(link);
+    fs::create_symlink(shared / ("finer" + ext), link);
+    const auto r = test_support::run_inline([&] { kernel3d::store_preprocessing(mesh); });
+    EXPECT_EQ(r.out, "leema3d (" + link.string() + "), " + changed) << ext;
+    EXPECT_EQ(test_support::read_file(shared / ("finer" + ext)), new_mesh) << ext;
+    EXPECT_EQ(test_support::read_file(shared / ("cube" + ext)), plain) << ext;
+    // Nothing left beside either file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << ext;
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared.path()), fs::directory_iterator()), 2) << ext;
+  }
+}
+
 }  // namespace
