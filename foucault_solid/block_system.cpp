@@ -178,15 +178,22 @@ int solve_mumps(const sparse_complex_class::sparse_complex& a, const fem::array1
   }
   id.icntl[13] = 100;  // working space: 100 % above the solver's estimate
   // The block system is a double saddle point: the multipliers (three per air element,
-  // one per inner face) have zero diagonals. The solver's own choices for it are kept: a
-  // weighted matching pairs them with partners (ICNTL(6) = 5), which also gives the
-  // scaling, and the ordering runs on the graph of the pairs (ICNTL(12) = 2); both are
-  // needed for accuracy and for few delayed pivots. Of the orderings on that graph,
-  // SCOTCH's nested dissection gives about half the operations of the approximate minimum
-  // fill chosen by default at 18k unknowns and a third at 95k (this build has no METIS; a
-  // nested-dissection order given from outside bypasses the pairing and its delayed
-  // pivots cost more than it saves).
+  // one per inner face) have zero diagonals. A weighted matching pairs them with partners,
+  // which also gives the scaling, and the ordering runs on the graph of the pairs
+  // (ICNTL(12) = 2, the solver's own choice); both are needed for accuracy and for few
+  // delayed pivots. The matching is ICNTL(6) = 6, which gives the same kind of pairs and
+  // scaling as the 5 the solver would pick, in less time. The symbolic factorisation by
+  // column counts (ICNTL(58) = 2) leaves a tenth of the delayed pivots of the default
+  // (7k against 66k at 58k edges, 13k against 137k at 112k): a tenth more operations,
+  // but analysis and factorisation together take a fifth less, for the same solution to
+  // rounding (bench/foucault_solid/README.md).
+  // Of the orderings on the graph of pairs, SCOTCH's nested dissection gives about half
+  // the operations of the approximate minimum fill chosen by default at 18k unknowns and
+  // a third at 95k (this build has no METIS; a nested-dissection order given from
+  // outside bypasses the pairing and its delayed pivots cost more than it saves).
+  id.icntl[5] = 6;
   id.icntl[6] = 3;
+  id.icntl[57] = 2;
   id.job = 6;  // analysis, factorisation and solution
   {
     // The BLAS threads of the factorisation, from a rough size of it: nested-dissection

@@ -11,6 +11,8 @@
 # (default build/ of the clone). The program runs as built (its BLAS threads: one, and two
 # for a large factorisation when the BLAS has threads) unless OPENBLAS_NUM_THREADS is set;
 # LD_LIBRARY_PATH=/usr/lib/x86_64-linux-gnu/openblas-pthread runs it with OpenBLAS.
+# KEEP names a folder where each run's output and result files stay (KEEP/s<s>: out.txt,
+# err.txt, time.txt, the .vtu files), to compare two builds' results.
 # Needs gmsh (not for the build or the tests): apt-get install gmsh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,5 +47,12 @@ for s in "${sizes[@]}"; do
   solver_time() { awk -F= -v what="$1" 'index($0, what) { printf "%.1f", $2 }' "$dir/out.txt"; }
   printf '| %s | %s | %s | %.1f | %d | %s | %s |\n' "$s" "$edges" "$tetrahedra" "$seconds" $((kib / 1024)) \
     "$(solver_time "Elapsed time in analysis driver")" "$(solver_time "Elapsed time in factorization driver")"
-  rm -rf "$dir"
+  if [ -n "${KEEP:-}" ]; then
+    rm -f "$dir"/*.mfm
+    mkdir -p "$KEEP"
+    rm -rf "${KEEP:?}/s$s"
+    mv "$dir" "$KEEP/s$s"
+  else
+    rm -rf "$dir"
+  fi
 done
