@@ -85,8 +85,9 @@ struct malla_3dp1 {
 // the file that was read: a mesh named through a symbolic link is stored into the file
 // the link points to, and the link stays; a file replaced or written since it was read
 // is left as it is. When the cache cannot be stored a line says so ("the mesh file
-// changed during the run", or another reason) and the run goes on. A file that cannot be read as a mesh (a
-// slash or an empty value for a value, text that is not a number: named with its line;
+// changed during the run", or another reason) and the run goes on. A file that cannot
+// be read as a mesh (a slash or an empty value for a value, text that is not a number:
+// named with its line;
 // a mum record longer than the counts), whose eight-value header declares another kind
 // of mesh than linear tetrahedra, a vertex number outside 1..nver or a coordinate that
 // is not finite ends the run (status 1) with a message naming the file, before anything

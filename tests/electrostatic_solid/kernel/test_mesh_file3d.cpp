@@ -269,18 +269,22 @@ TEST(MeshFile3d, ThePreprocessingIsStoredOnlyIntoTheFileThatWasRead) {
     write_mesh(finer, dir / ("finer" + ext));
     const std::string new_mesh = test_support::read_file(dir / ("finer" + ext));
 
+    enum class outcome { stored, kept, gone };
     const struct {
       const char* what;
       std::function<void(const fs::path&)> meanwhile;  // done to the mesh file between reading and storing
+      outcome expected;
     } cases[] = {
-        {"left alone", [](const fs::path&) {}},
+        {"left alone", [](const fs::path&) {}, outcome::stored},
         {"another mesh renamed over it",
          [&](const fs::path& file) {
            fs::copy_file(dir / ("finer" + ext), dir / "moved");
            fs::rename(dir / "moved", file);
-         }},
-        {"written again in place", [&](const fs::path& file) { test_support::write_file(file, new_mesh); }},
-        {"removed", [](const fs::path& file) { fs::remove(file); }},
+         },
+         outcome::kept},
+        {"written again in place", [&](const fs::path& file) { test_support::write_file(file, new_mesh); },
+         outcome::kept},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, outcome::gone},
     };
     for (const auto& c : cases) {
       const auto file = dir / ("case" + ext);
@@ -294,13 +298,13 @@ TEST(MeshFile3d, ThePreprocessingIsStoredOnlyIntoTheFileThatWasRead) {
       const std::string before = fs::exists(file) ? test_support::read_file(file) : "";
       r = test_support::run_inline([&] { kernel3d::store_preprocessing(mesh); });
       EXPECT_EQ(r.status, 0) << c.what << r.err;
-      if (std::string(c.what) == "left alone") {
+      if (c.expected == outcome::stored) {
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(test_support::read_file(file), stored) << c.what << ext;
         continue;
       }
       EXPECT_EQ(r.out, "leema3d (" + file.string() + "), " + changed) << c.what << ext;
-      EXPECT_EQ(fs::exists(file), std::string(c.what) != "removed") << c.what << ext;
+      EXPECT_EQ(fs::exists(file), c.expected == outcome::kept) << c.what << ext;
       if (fs::exists(file)) EXPECT_EQ(test_support::read_file(file), before) << c.what << ext;
     }
     fs::remove(dir / ("case" + ext));
